@@ -1,0 +1,43 @@
+# Debian packages the show and its tests need, and a function that installs the missing ones.
+# Sourced by run.sh and test.sh.
+
+RUNTIME_PACKAGES=(
+  cmake make g++ pkg-config
+  libsdl2-dev libopenmpt-dev libjpeg62-turbo-dev
+  libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0
+  libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev
+)
+
+TEST_PACKAGES=(
+  libgtest-dev libbenchmark-dev python3
+  clang libclang-rt-14-dev
+  xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick faketime
+)
+
+# ensure_packages NAME...: installs, with apt, those of the named packages that are not installed yet;
+# through sudo when not root. Does nothing (and needs no network) when all are there.
+ensure_packages() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q '^install ok installed$'; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# build_tree DIR [CMAKE ARGS...]: configures (once) and builds the project into DIR.
+build_tree() {
+  local dir=$1
+  shift
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  fi
+  cmake --build "$dir" -j "$(nproc)"
+}
