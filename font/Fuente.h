@@ -1,0 +1,37 @@
+// Screen-space text over the OpenGL scene from one bitmap display list per character of a bold,
+// 18-pixel Arial-compatible typeface.
+#pragma once
+#include <GL/gl.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdint>
+#include <string>
+
+class TFuente {
+ public:
+  // First of 96 consecutive lists: list ListBase + (c - 32) draws the character with code c and
+  // advances the raster position by its width. The lists are never deleted; they end with the context.
+  GLuint ListBase = 0;
+  // Text colour, each 0 to 1; set directly by the user before TextOut.
+  float Red = 1.0f, Green = 0.8f, Blue = 0.7f, Alpha = 1.0f;
+
+  // Builds the glyph lists; needs a current OpenGL context. When no typeface is found or FreeType fails,
+  // the lists stay empty and TextOut draws nothing; nothing is shown to the user.
+  TFuente();
+
+  // Finds the typeface ("Arial:bold" through fontconfig), opens it at an em of 18 pixels and hands it to
+  // MakeGlyphLists (a null face when that fails).
+  void SetupTypeface();
+
+  // Allocates the 96 lists and compiles one glBitmap list per code 32 to 127 from `face`, already sized.
+  // A null face, or a character FreeType cannot render, leaves its lists empty.
+  void MakeGlyphLists(FT_Face face);
+
+  // Draws `text` (8-bit codes; only 32 to 127 have glyphs) with its first raster position at (X, Y),
+  // pixels from the bottom-left of the desktop, in the font colour. A start point outside the view skips
+  // the whole string. Expects the modelview matrix mode; leaves both matrices, depth testing, 2D
+  // texturing, lighting and the list base as they were, the modelview mode selected and the current
+  // colour set to the font colour.
+  void TextOut(int32_t X, int32_t Y, const std::string& text);
+};

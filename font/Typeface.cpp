@@ -1,0 +1,45 @@
+#include "font/Typeface.h"
+
+#include <fontconfig/fontconfig.h>
+
+namespace font {
+
+std::string FindTypefaceFile(const std::string& pattern) {
+  FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+  if (!wanted) return {};
+  std::string file;
+  if (FcConfigSubstitute(nullptr, wanted, FcMatchPattern)) {
+    FcDefaultSubstitute(wanted);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, wanted, &result)) {
+      FcChar8* path = nullptr;
+      if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+        file = reinterpret_cast<const char*>(path);
+      FcPatternDestroy(match);
+    }
+  }
+  FcPatternDestroy(wanted);
+  return file;
+}
+
+Typeface::Typeface(const std::string& file, FT_UInt emPixels) {
+  if (file.empty() || FT_Init_FreeType(&library_) != 0) {
+    library_ = nullptr;
+    return;
+  }
+  if (FT_New_Face(library_, file.c_str(), 0, &face_) != 0) {
+    face_ = nullptr;
+    return;
+  }
+  if (FT_Set_Pixel_Sizes(face_, 0, emPixels) != 0) {
+    FT_Done_Face(face_);
+    face_ = nullptr;
+  }
+}
+
+Typeface::~Typeface() {
+  if (face_) FT_Done_Face(face_);
+  if (library_) FT_Done_FreeType(library_);
+}
+
+}  // namespace font

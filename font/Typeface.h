@@ -1,0 +1,31 @@
+// Finding and opening the text typeface: a fontconfig match and a FreeType face sized in pixels.
+#pragma once
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <string>
+
+namespace font {
+
+// The file of the installed font that best matches a fontconfig pattern such as "Arial:bold";
+// empty when fontconfig has no configuration or no font at all.
+std::string FindTypefaceFile(const std::string& pattern);
+
+// A FreeType face with a library of its own, open for the object's life. Face() is null when the file
+// cannot be opened as a font or cannot be set to the size.
+class Typeface {
+ public:
+  // emPixels: the em height in pixels (18 gives what a GDI height of -18 gives).
+  Typeface(const std::string& file, FT_UInt emPixels);
+  ~Typeface();
+  Typeface(const Typeface&) = delete;
+  Typeface& operator=(const Typeface&) = delete;
+
+  FT_Face Face() const { return face_; }
+
+ private:
+  FT_Library library_ = nullptr;
+  FT_Face face_ = nullptr;
+};
+
+}  // namespace font
