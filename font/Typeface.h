@@ -7,8 +7,9 @@
 
 namespace font {
 
-// The file of the installed font that best matches a fontconfig pattern such as "Arial:bold";
-// empty when fontconfig has no configuration or no font at all.
+// The file of the installed font that best matches a fontconfig pattern such as "Arial:bold", read from
+// the system's fontconfig configuration (or the one FONTCONFIG_FILE names); empty when that
+// configuration knows no font at all.
 std::string FindTypefaceFile(const std::string& pattern);
 
 // A FreeType face with a library of its own, open for the object's life. Face() is null when the file

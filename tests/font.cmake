@@ -5,4 +5,4 @@ target_link_libraries(darorad_png PUBLIC PkgConfig::PNG)
 
 darorad_test(font_gl_tests LABEL gl
   SOURCES gl/FontTextOutTest.cpp gl/FontFailureTest.cpp gl/FontGreetingTest.cpp gl/FontTestSupport.cpp
-  LIBS darorad_font darorad_png darorad_platform PkgConfig::FONTCONFIG)
+  LIBS darorad_font darorad_png darorad_platform)

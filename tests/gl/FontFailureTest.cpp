@@ -1,6 +1,9 @@
 #include <GL/gl.h>
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "FontTestSupport.h"
 #include "MessageBoxCapture.h"
@@ -11,23 +14,23 @@
 namespace {
 constexpr int W = 128, H = 48;
 
-// Makes fontconfig's current configuration one that knows no font, for the object's life.
+// Points fontconfig at a configuration with no font folder, for the object's life.
 class NoFontsInstalled {
  public:
-  NoFontsInstalled() : original_(FcConfigReference(nullptr)) {
-    FcConfig* empty = FcConfigCreate();
-    EXPECT_TRUE(FcConfigSetCurrent(empty));
-    FcConfigDestroy(empty);
+  NoFontsInstalled() {
+    if (const char* previous = std::getenv("FONTCONFIG_FILE")) previous_ = previous;
+    setenv("FONTCONFIG_FILE", dir_.Write("fonts.conf", std::string("<fontconfig></fontconfig>\n")).c_str(), 1);
   }
   ~NoFontsInstalled() {
-    FcConfigSetCurrent(original_);
-    FcConfigDestroy(original_);
+    if (previous_) setenv("FONTCONFIG_FILE", previous_->c_str(), 1);
+    else unsetenv("FONTCONFIG_FILE");
   }
   NoFontsInstalled(const NoFontsInstalled&) = delete;
   NoFontsInstalled& operator=(const NoFontsInstalled&) = delete;
 
  private:
-  FcConfig* original_;
+  TempDir dir_;
+  std::optional<std::string> previous_;
 };
 
 // The font draws nothing, does not move the raster position and leaves no error behind.
