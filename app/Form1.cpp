@@ -1,0 +1,83 @@
+#include "app/Form1.h"
+
+#include "app/Frame.h"
+#include "app/Music.h"
+#include "app/ShowClock.h"
+#include "app/ShowScenes.h"
+#include "app/ShowState.h"
+#include "glcontext/UglContext.h"
+#include "platform/MessageBox.h"
+#include "platform/System.h"
+
+TForm1::TForm1(platform::Application& app, platform::Window& window)
+    : Timer1(app, 1000, true, [this] { Timer1Timer(); }),
+      Timer2(app, 2000, false, [this] { Timer2Timer(); }),
+      app_(app),
+      window_(window) {
+  ApplicationEvents2.OnActivate = [this] { ApplicationEvents2Activate(); };
+  ApplicationEvents2.OnDeactivate = [this] { ApplicationEvents2Deactivate(); };
+  ApplicationEvents2.OnIdle = [this](bool& done) {
+    ApplicationEvents2Idle(done, [this](const std::string& caption) { window_.SetCaption(caption); });
+  };
+  ApplicationEvents1.OnIdle = [](bool& done) { ApplicationEvents1Idle(done); };
+  app_.AddEvents(&ApplicationEvents2);
+  app_.AddEvents(&ApplicationEvents1);
+
+  app_.Form.OnKeyDown = [this](int key) { FormKeyDown(key); };
+  app_.Form.OnResize = [this](int width, int height) { FormResize(width, height); };
+  app_.Form.OnClose = [this] { FormClose(); };
+  FormCreate();
+}
+
+void TForm1::ShowWindow() {
+  try {
+    FormShow();
+  } catch (const std::exception& e) {
+    platform::ShowMessageBox(e.what(), app_.Title, platform::MessageIcon::Error);
+  }
+  window_.ShowCoveringScreen();
+  // The view is fitted to the size the window got, whichever way it came.
+  FormResize(window_.Width(), window_.Height());
+}
+
+void TForm1::FormCreate() { platform::ShowCursor(false); }
+
+void TForm1::FormShow() {
+  CreateRenderContext(window_);
+  SetupViewport(window_.Width(), window_.Height());
+  InitScene();
+}
+
+void TForm1::FormResize(int width, int height) {
+  if (!WindowDC) return;  // before FormShow there is no view to fit
+  SetupViewport(width, height);
+}
+
+void TForm1::FormKeyDown(int key) {
+  if (key == 27) app_.Close();
+}
+
+void TForm1::FormClose() {
+  platform::ShowCursor(true);
+  if (Show.ScreenSaverWasActive) platform::SetScreenSaverActive(true);
+  ReleaseMusic();
+  DestroyRenderContext();
+  FreeShow();
+}
+
+void TForm1::Timer1Timer() {
+  Clock.FramesPerSecond = Clock.FrameCount;
+  Clock.FrameCount = 0;
+}
+
+void TForm1::Timer2Timer() {
+  ResumeMusic();
+  Show.FadeIn = 0.0f;
+  Show.Pulse = 0.0f;
+  Timer2.SetEnabled(false);
+  Clock.Running = true;
+}
+
+void TForm1::ApplicationEvents2Activate() { Timer2.SetEnabled(true); }
+
+void TForm1::ApplicationEvents2Deactivate() { Clock.Running = false; }

@@ -1,0 +1,180 @@
+#include "platform/SdlWindow.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/Desktop.h"
+#include "platform/MessageBox.h"
+
+namespace platform {
+
+bool StartVideo(std::string& error) {
+  // The screen saver stays as the user set it unless the show switches it off itself.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot open a display: ") + SDL_GetError();
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+    error = "no display found (is DISPLAY or WAYLAND_DISPLAY set?); the show needs a graphical desktop";
+    SDL_Quit();
+    return false;
+  }
+  return true;
+}
+
+void StopVideo() { SDL_Quit(); }
+
+SdlWindow::SdlWindow(const std::string& caption, WindowPlacement restored) {
+  const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+  for (int depth : {32, 24, 16}) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
+    window_ = SDL_CreateWindow(caption.c_str(), restored.Left, restored.Top, restored.Width, restored.Height,
+                               flags | SDL_WINDOW_OPENGL);
+    if (window_) {
+      depthBits_ = depth;
+      break;
+    }
+  }
+  if (!window_)
+    window_ = SDL_CreateWindow(caption.c_str(), restored.Left, restored.Top, restored.Width, restored.Height, flags);
+  if (window_) SetDesktopDisplayIndex(std::max(0, SDL_GetWindowDisplayIndex(window_)));
+}
+
+SdlWindow::~SdlWindow() {
+  DeleteGlContext();
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+void SdlWindow::SetCaption(const std::string& caption) {
+  if (window_) SDL_SetWindowTitle(window_, caption.c_str());
+}
+
+std::string SdlWindow::Caption() const { return window_ ? SDL_GetWindowTitle(window_) : ""; }
+
+void SdlWindow::ShowCoveringScreen() {
+  if (!window_) return;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  SetDesktopDisplayIndex(display);
+  SDL_Rect bounds{};
+  SDL_GetDisplayBounds(display, &bounds);
+  // Placed and sized directly, so the window covers the screen even where no window manager would
+  // honour the full-screen request; with one, the request keeps it there.
+  SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+  SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  SDL_ShowWindow(window_);
+  SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_RaiseWindow(window_);
+}
+
+int SdlWindow::Width() const {
+  int w = 0;
+  if (window_) SDL_GetWindowSize(window_, &w, nullptr);
+  return w;
+}
+
+int SdlWindow::Height() const {
+  int h = 0;
+  if (window_) SDL_GetWindowSize(window_, nullptr, &h);
+  return h;
+}
+
+bool SdlWindow::CreateGlContext() {
+  if (!HasPixelFormat()) return false;
+  context_ = SDL_GL_CreateContext(window_);
+  return context_ != nullptr;
+}
+
+void SdlWindow::MakeGlContextCurrent(bool current) {
+  if (window_) SDL_GL_MakeCurrent(window_, current ? context_ : nullptr);
+}
+
+void SdlWindow::DeleteGlContext() {
+  if (!context_) return;
+  SDL_GL_DeleteContext(context_);
+  context_ = nullptr;
+}
+
+void SdlWindow::SwapBuffers() {
+  if (context_) SDL_GL_SwapWindow(window_);
+}
+
+bool SdlEventSource::Translate(const SDL_Event& in, Event& out) {
+  switch (in.type) {
+    case SDL_QUIT:  // also what SDL makes of SIGINT and SIGTERM
+      out = {Event::Kind::CloseRequest};
+      return true;
+    case SDL_KEYDOWN:
+      if (in.key.windowID != windowId_) return false;
+      out = {Event::Kind::KeyDown};
+      out.key = in.key.keysym.sym == SDLK_ESCAPE ? 27 : int(in.key.keysym.sym & 0xFFFF);
+      return true;
+    case SDL_WINDOWEVENT:
+      if (in.window.windowID != windowId_) return false;
+      switch (in.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          out = {Event::Kind::Activate};
+          return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          out = {Event::Kind::Deactivate};
+          return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          out = {Event::Kind::Resize};
+          out.width = in.window.data1;
+          out.height = in.window.data2;
+          return true;
+        case SDL_WINDOWEVENT_CLOSE:
+          out = {Event::Kind::CloseRequest};
+          return true;
+        default:
+          return false;
+      }
+    default:
+      return false;
+  }
+}
+
+// A box of our own takes the X focus from the main window while it is up; on the desktop the show was
+// designed for, a box of the same application does not deactivate it. Focus changes queued while a box
+// was up are therefore dropped.
+void SdlEventSource::DropFocusChangesOfOwnBoxes() {
+  const unsigned shown = MessageBoxesShown();
+  if (shown == boxesSeen_) return;
+  boxesSeen_ = shown;
+  SDL_PumpEvents();
+  std::vector<SDL_Event> kept(64);
+  int n;
+  std::vector<SDL_Event> all;
+  while ((n = SDL_PeepEvents(kept.data(), int(kept.size()), SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT)) > 0)
+    all.insert(all.end(), kept.begin(), kept.begin() + n);
+  for (SDL_Event& e : all) {
+    const bool focus = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+    if (!focus) SDL_PushEvent(&e);
+  }
+}
+
+bool SdlEventSource::Poll(Event& event) {
+  DropFocusChangesOfOwnBoxes();
+  SDL_Event in;
+  while (SDL_PollEvent(&in))
+    if (Translate(in, event)) return true;
+  return false;
+}
+
+bool SdlEventSource::Wait(Event& event, uint32_t timeoutMs) {
+  DropFocusChangesOfOwnBoxes();
+  SDL_Event in;
+  const int got = timeoutMs == kWaitForever ? SDL_WaitEvent(&in)
+                                            : SDL_WaitEventTimeout(&in, int(std::min<uint32_t>(timeoutMs, INT32_MAX)));
+  // Any event ends the wait, as any message would; one the loop does not handle is dropped here.
+  return got && Translate(in, event);
+}
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#include "platform/System.h"
+
+#include <SDL.h>
+#include <X11/Xlib.h>
+
+namespace platform {
+
+void ShowCursor(bool visible) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool ScreenSaverEnabled() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  int timeout = 0, interval = 0, blanking = 0, exposures = 0;
+  XGetScreenSaver(display, &timeout, &interval, &blanking, &exposures);
+  XCloseDisplay(display);
+  return timeout != 0;
+}
+
+void SetScreenSaverActive(bool active) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (active)
+    SDL_EnableScreenSaver();
+  else
+    SDL_DisableScreenSaver();
+}
+
+}  // namespace platform

@@ -1,0 +1,166 @@
+"""Drives the real show in the X server that test.sh started (DISPLAY), with bounded waits.
+
+Each test runs the binary in a fresh working folder (with the default media when make-media exists),
+finds its window by process id, reads the caption, sends keys and takes the focus away. A test ends
+only the processes it started.
+"""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+BUILD = os.path.abspath(os.environ.get("DARORAD_BUILD_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build")))
+BINARY = os.path.join(BUILD, "darorad")
+MAKE_MEDIA = os.path.join(BUILD, "make-media")
+CAPTION = re.compile(r"^Pub Zafiro, Trevelia \|\|\| FPS=(-?\d+) \|\|\| Tiempo=(-?\d+)$")
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_for(predicate, timeout, what, interval=0.05):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("timed out after %.1f s waiting for %s" % (timeout, what))
+        time.sleep(interval)
+
+
+def run(args, timeout=10, **kw):
+    return subprocess.run(args, capture_output=True, text=True, timeout=timeout, **kw)
+
+
+def make_media_folder(with_media=True):
+    """A fresh working folder; with the default media when the generator has been built."""
+    folder = tempfile.mkdtemp(prefix="darorad-e2e-")
+    if with_media and os.path.exists(MAKE_MEDIA):
+        run([MAKE_MEDIA, folder], timeout=60).check_returncode()
+    return folder
+
+
+class Show:
+    def __init__(self, folder=None, env=None, extra_env=None, prefix=()):
+        self.owns_folder = folder is None
+        self.folder = folder or make_media_folder()
+        environment = dict(os.environ if env is None else env)
+        environment.setdefault("SDL_AUDIODRIVER", "dummy")
+        environment.update(extra_env or {})
+        self.stderr_path = os.path.join(tempfile.gettempdir(), "darorad-e2e-%d.err" % os.getpid())
+        self.stderr = open(self.stderr_path, "w+")
+        self.process = subprocess.Popen(list(prefix) + [BINARY], cwd=self.folder, env=environment,
+                                        stdout=subprocess.DEVNULL, stderr=self.stderr)
+        self.window = None
+
+    # The main window, once it is mapped and carries the frame caption.
+    def find_window(self, timeout=30):
+        def found():
+            check(self.process.poll() is None, "the show exited early with %s" % self.process.poll())
+            out = run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)]).stdout.split()
+            for window in out:
+                if CAPTION.match(self.caption_of(window)):
+                    return window
+            return None
+        self.window = wait_for(found, timeout, "the show's window")
+        return self.window
+
+    @staticmethod
+    def caption_of(window):
+        return run(["xdotool", "getwindowname", window]).stdout.strip()
+
+    def caption(self):
+        text = self.caption_of(self.window)
+        match = CAPTION.match(text)
+        check(match, "caption %r does not match the frame caption" % text)
+        return int(match.group(1)), int(match.group(2))
+
+    def geometry(self):
+        out = run(["xwininfo", "-id", self.window]).stdout
+        value = lambda key: int(re.search(key + r":\s+(-?\d+)", out).group(1))
+        return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"))
+
+    def cpu_seconds(self):
+        with open("/proc/%d/stat" % self.process.pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def activate(self):
+        run(["xdotool", "windowactivate", "--sync", self.window])
+
+    def key(self, name):
+        self.activate()
+        run(["xdotool", "key", name])
+
+    def wait_exit(self, timeout=15):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure("the show did not exit within %.0f s" % timeout)
+
+    def error_output(self):
+        self.stderr.flush()
+        self.stderr.seek(0)
+        return self.stderr.read()
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait(10)
+        self.stderr.close()
+        os.unlink(self.stderr_path)
+        if self.owns_folder:
+            shutil.rmtree(self.folder, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def screen_size():
+    out = run(["xdpyinfo"]).stdout
+    w, h = re.search(r"dimensions:\s+(\d+)x(\d+)", out).groups()
+    return int(w), int(h)
+
+
+class OtherApplication:
+    """A window of another application that can take the focus (xmessage accepts input)."""
+
+    def __init__(self):
+        self.process = subprocess.Popen(["xmessage", "-center", "another application"],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.window = wait_for(lambda: run(["xdotool", "search", "--onlyvisible", "--name", "^xmessage$"]
+                                           ).stdout.split()[-1:], 10, "xmessage")[0]
+
+    def take_focus(self):
+        run(["xdotool", "windowactivate", "--sync", self.window])
+
+    def close(self):
+        self.process.kill()
+        self.process.wait(10)
+
+
+def main(tests):
+    """Runs each test function in turn; exit status 1 when any failed."""
+    failed = 0
+    for test in tests:
+        start = time.monotonic()
+        try:
+            test()
+            print("PASS %s (%.1f s)" % (test.__name__, time.monotonic() - start), flush=True)
+        except Exception as error:  # any failure of one test is reported, the others still run
+            failed += 1
+            print("FAIL %s: %s" % (test.__name__, error), flush=True)
+    raise SystemExit(1 if failed else 0)

@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""The running window: covers the screen, caption and frame rate, pause and resume, Escape, signals."""
+import os
+import signal
+import subprocess
+import time
+
+from harness import (BINARY, CAPTION, OtherApplication, Show, check, main, run, screen_size, wait_for)
+
+
+def test_window_covers_screen_and_caption_counts():
+    with Show() as show:
+        show.find_window()
+        check(show.geometry() == (0, 0) + screen_size(), "window geometry %s" % (show.geometry(),))
+        fps, elapsed = show.caption()
+        wait_for(lambda: show.caption()[0] > 0, 5, "a positive FPS after the first second")
+        later = wait_for(lambda: show.caption()[1] > elapsed + 500 and show.caption()[1], 5, "the clock to advance")
+        check(later > elapsed, "clock did not advance")
+
+
+def test_focus_loss_pauses_and_regain_resumes_two_seconds_later():
+    with Show() as show:
+        show.find_window()
+        show.activate()
+        time.sleep(2.5)  # the first activation's resume has passed
+        other = OtherApplication()
+        try:
+            other.take_focus()
+            time.sleep(0.5)
+            frozen = show.caption()
+            cpu_before = show.cpu_seconds()
+            time.sleep(2.0)
+            check(show.caption() == frozen, "caption changed while paused: %s -> %s" % (frozen, show.caption()))
+            used = show.cpu_seconds() - cpu_before
+            check(used <= 0.1, "used %.2f s of processor time in 2 s of pause" % used)
+            show.activate()
+            regained = time.monotonic()
+            time.sleep(1.2)
+            check(show.caption() == frozen, "resumed before two seconds had passed")
+            wait_for(lambda: show.caption() != frozen, 4, "the show to resume")
+            waited = time.monotonic() - regained
+            check(1.5 <= waited <= 3.5, "resumed %.2f s after the focus came back" % waited)
+        finally:
+            other.close()
+
+
+def test_escape_ends_with_code_zero():
+    with Show() as show:
+        show.find_window()
+        show.key("Escape")
+        check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
+
+
+def test_other_keys_do_nothing_and_escape_with_modifier_closes():
+    with Show() as show:
+        show.find_window()
+        for key in ("a", "Return", "space", "F4", "q"):
+            show.key(key)
+        time.sleep(0.5)
+        check(show.process.poll() is None, "a key other than Escape ended the show")
+        show.key("shift+Escape")
+        check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
+
+
+def test_sigterm_and_sigint_run_the_teardown_and_exit_zero():
+    for sig in (signal.SIGTERM, signal.SIGINT):
+        with Show() as show:
+            show.find_window()
+            show.process.send_signal(sig)
+            check(show.wait_exit() == 0, "exit code %s after %s" % (show.process.returncode, sig.name))
+
+
+def test_window_manager_close_exits_zero():
+    with Show() as show:
+        show.find_window()
+        show.key("alt+F4")  # the window manager's close binding
+        code = show.wait_exit()
+        check(code == 0, "exit code %s" % code)
+
+
+def test_no_display_is_a_clear_error():
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    result = subprocess.run([BINARY], env=env, capture_output=True, text=True, timeout=20)
+    check(result.returncode != 0, "exit code 0 without a display")
+    check("display" in result.stderr, "no clear message: %r" % result.stderr)
+
+
+if __name__ == "__main__":
+    main([test_window_covers_screen_and_caption_counts,
+          test_focus_loss_pauses_and_regain_resumes_two_seconds_later,
+          test_escape_ends_with_code_zero,
+          test_other_keys_do_nothing_and_escape_with_modifier_closes,
+          test_sigterm_and_sigint_run_the_teardown_and_exit_zero,
+          test_window_manager_close_exits_zero,
+          test_no_display_is_a_clear_error])
