@@ -323,8 +323,8 @@ TEST(PixelFont, EveryGlyphIsDistinctAndUnknownCharactersHaveNone) {
   for (char c : characters) {
     SCOPED_TRACE(int(uint8_t(c)));
     ASSERT_TRUE(media::HasGlyph(c));
-    media::RgbImage cell(5, 7);
-    media::DrawText(cell, 0, 0, 1, std::string(1, c), media::Rgb{255, 255, 255});
+    media::RgbImage cell(5, 7 + media::kAccentRise);
+    media::DrawText(cell, 0, media::kAccentRise, 1, std::string(1, c), media::Rgb{255, 255, 255});
     shapes.insert(cell.pixels);
   }
   EXPECT_EQ(shapes.size(), characters.size());

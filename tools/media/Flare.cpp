@@ -17,7 +17,7 @@ RgbImage MakeFlare(int size) {
       const float r = std::sqrt(dx * dx + dy * dy) / reach;  // 0 at the centre, 1 at the reach
       if (r >= 1.0f) continue;  // stays black
       const float fall = 1.0f - r;
-      const float core = std::exp(-(r * r) / 0.004f) * fall;
+      const float core = std::exp(-(r * r) / 0.01f) * fall;
       const float halo = 0.6f * fall * fall * fall;
       const float angle = std::atan2(dy, dx);
       const float rays = 0.75f * std::pow(std::fabs(std::cos(3.0f * angle)), 80.0f) * std::pow(fall, 1.5f);

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "tools/media/RgbImage.h"
 #include "tools/media/Rng.h"
@@ -189,8 +190,7 @@ std::vector<uint8_t> MakePhotoLikeRgb(int width, int height, uint32_t seed) {
   }
 
   // Trees and houses along the shore, nearest last.
-  media::RgbImage canvas(width, height);
-  canvas.pixels.swap(rgb);
+  media::RgbImage canvas(width, height, std::move(rgb));
   const int things = 3 + int(rng.Below(5));
   for (int i = 0; i < things; ++i) {
     const float X = rng.Range(0.0f, aspect);

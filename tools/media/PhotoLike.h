@@ -8,5 +8,5 @@
 // width x height pixels (both > 0) of 3 bytes R, G, B, top row first, rows without gaps. The picture
 // depends only on the size and the seed, and is the same scene at every size. seed % 5 picks the
 // light (0 noon, 1 sunset, 2 dawn, 3 snow, 4 night); the whole seed picks the layout. Linear in the
-// pixel count; a 4000 x 3000 picture takes about a tenth of a second in an optimised build.
+// pixel count: a 4000 x 3000 picture takes about 0.2 s in an optimised build.
 std::vector<uint8_t> MakePhotoLikeRgb(int width, int height, uint32_t seed);

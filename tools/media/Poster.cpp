@@ -102,9 +102,9 @@ RgbImage MakePoster() {
   Frame(image, 26, 2, kGold);
   int y = CentredLine(image, 46, 9, "\xA1" "FELIZ", kCream);
   CentredLine(image, y + 14, 9, "NAVIDAD!", kCream);
-  Tree(image, 256.0f, 200.0f, 190.0f);
-  y = CentredLine(image, 410, 4, "Y PR\xD3SPERO", kGold);
-  CentredLine(image, y + 12, 4, "A\xD1O NUEVO", kGold);
+  Tree(image, 256.0f, 194.0f, 190.0f);
+  y = CentredLine(image, 408, 4, "Y PR\xD3SPERO", kGold);
+  CentredLine(image, y + 16, 4, "A\xD1O NUEVO", kGold);
   return image;
 }
 

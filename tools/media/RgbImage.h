@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace media {
@@ -20,6 +21,10 @@ struct RgbImage {
 
   RgbImage(int w, int h) : width(w), height(h), pixels(size_t(w) * size_t(h) * 3, 0) {
     assert(w > 0 && h > 0);
+  }
+  // Takes over w x h x 3 bytes of pixels.
+  RgbImage(int w, int h, std::vector<uint8_t>&& px) : width(w), height(h), pixels(std::move(px)) {
+    assert(w > 0 && h > 0 && pixels.size() == size_t(w) * size_t(h) * 3);
   }
 
   uint8_t* At(int x, int y) {
