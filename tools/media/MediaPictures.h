@@ -9,8 +9,8 @@ namespace media {
 // turn shows; the red channel carries the pattern, since the tunnel is mostly tinted red.
 RgbImage MakeTunnelPattern(int size);
 
-// One face of a die, size x size: an ivory face with a lighter centre and a soft bevel, and pips dark
-// pips (1..6) in the usual layout; the single pip of face 1 is larger and crimson.
+// One face of a die, size x size: an ivory face with a lighter centre and a soft bevel, and pips
+// (1..6) dark pips in the usual layout; the single pip of face 1 is larger and crimson.
 RgbImage MakeDieFace(int pips, int size);
 
 // A flare, size x size: a white core, a warm halo, six rays and a faint blue ring, falling to exact
