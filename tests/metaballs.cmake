@@ -1,0 +1,3 @@
+darorad_test(metaballs_unit_tests LABEL unit
+  SOURCES unit/MetaBallsFieldTest.cpp unit/MetaBallsPolygonizeTest.cpp unit/MetaBallsTablesTest.cpp
+  LIBS darorad_metaballs)
