@@ -277,8 +277,8 @@ TEST(MetaBallsRender, EachFrameDependsOnTheCurrentBallsOnly) {
     for (int i = 0; i <= n; ++i)
       for (int j = 0; j <= n; ++j)
         for (int k = 0; k <= n; ++k) {
-          if (OnOuterFace(i, j, k, n))
-            ASSERT_TRUE(IsZero(Animated.Points[LatticeIndex(i, j, k, n + 1)].SurfaceNormal)) << "frame " << f;
+          if (!OnOuterFace(i, j, k, n)) continue;
+          ASSERT_TRUE(IsZero(Animated.Points[LatticeIndex(i, j, k, n + 1)].SurfaceNormal)) << "frame " << f;
         }
   }
 
