@@ -1,0 +1,2 @@
+add_executable(metaballs_bench MetaBallsBench.cpp)
+target_link_libraries(metaballs_bench PRIVATE darorad_metaballs benchmark::benchmark)
