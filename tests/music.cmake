@@ -1,0 +1,5 @@
+# The music library joins the build from app/ once the program's folder includes it; until then the tests
+# bring it in themselves.
+if(NOT TARGET darorad_music)
+  include(${PROJECT_SOURCE_DIR}/app/music.cmake)
+endif()
