@@ -3,3 +3,7 @@
 if(NOT TARGET darorad_music)
   include(${PROJECT_SOURCE_DIR}/app/music.cmake)
 endif()
+
+darorad_test(audio_player_unit_tests LABEL unit
+  SOURCES unit/AudioPlayerTest.cpp
+  LIBS darorad_audio darorad_itwriter)
