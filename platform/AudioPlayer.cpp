@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -57,7 +58,10 @@ void UpdateDevicePause(PlayerState& s) {
   if (s.device != 0) SDL_PauseAudioDevice(s.device, s.started && s.playing && s.stream ? 0 : 1);
 }
 
+// False when the path is not a readable regular file or the bytes asked for are not all there.
 bool ReadFileBytes(const char* path, uint64_t offset, uint32_t length, std::vector<uint8_t>& bytes) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   in.seekg(0, std::ios::end);
@@ -198,8 +202,12 @@ uint32_t BASS_MusicLoad(int32_t fromMemory, const void* file, uint64_t offset, u
   if (fromMemory) {
     const auto* data = static_cast<const uint8_t*>(file);
     bytes.assign(data, data + length);
-  } else if (!ReadFileBytes(static_cast<const char*>(file), offset, length, bytes)) {
-    return 0;
+  } else {
+    try {
+      if (!ReadFileBytes(static_cast<const char*>(file), offset, length, bytes)) return 0;
+    } catch (const std::exception&) {
+      return 0;  // no memory for the file
+    }
   }
   std::unique_ptr<ModuleStream> stream = ModuleStream::Load(bytes, (flags & kMusicLoop) != 0, s.rate);
   if (!stream) return 0;

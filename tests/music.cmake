@@ -7,3 +7,7 @@ endif()
 darorad_test(audio_player_unit_tests LABEL unit
   SOURCES unit/AudioPlayerTest.cpp
   LIBS darorad_audio darorad_itwriter)
+
+darorad_test(music_unit_tests LABEL unit
+  SOURCES unit/MusicTest.cpp
+  LIBS darorad_music darorad_itwriter)
