@@ -11,3 +11,11 @@ darorad_test(audio_player_unit_tests LABEL unit
 darorad_test(music_unit_tests LABEL unit
   SOURCES unit/MusicTest.cpp
   LIBS darorad_music darorad_itwriter)
+
+darorad_test(itwriter_unit_tests LABEL unit
+  SOURCES unit/ItWriterTest.cpp
+  LIBS darorad_itwriter darorad_audio)
+
+darorad_test(music_module_unit_tests LABEL unit
+  SOURCES unit/MusicDefaultModuleTest.cpp
+  LIBS darorad_media_module darorad_music)
