@@ -112,7 +112,8 @@ void CheckModule([[maybe_unused]] const Module& m) {
   assert(!m.Orders.empty() && "a module needs at least one order");
   assert(m.Samples.size() <= size_t(kMaxSamples));
   assert(m.Patterns.size() <= size_t(kMaxPatterns));
-  for ([[maybe_unused]] uint8_t order : m.Orders) assert(order < m.Patterns.size() && "an order names a missing pattern");
+  for ([[maybe_unused]] uint8_t order : m.Orders)
+    assert(order < m.Patterns.size() && "an order names a missing pattern");
   for ([[maybe_unused]] const Sample& s : m.Samples) {
     assert(s.DefaultVolume <= 64 && s.GlobalVolume <= 64 && s.DefaultPan <= 64);
     assert(s.C5Speed > 0);
