@@ -1,0 +1,58 @@
+#include "app/Music.h"
+
+#include <cmath>
+
+#include "platform/AudioPlayer.h"
+#include "platform/MessageBox.h"
+
+MusicState Music;
+
+namespace {
+
+constexpr uint32_t kOutputRate = 44100;
+constexpr double kLevelDivisor = 205000.0;
+
+// Box texts are Windows-1252 byte strings.
+constexpr const char* kWrongVersionText = "La versi\xF3n del bass.dll no es correcta, se necesita la version 2.0";
+constexpr const char* kNoSoundText = "No se puede cargar el sistema de sonido digital";
+constexpr const char* kNoModuleText = "No puedo crear el Stream Digital, no se encuentra el fichero XM";
+constexpr const char* kSpanishCaption = "Sonido";
+constexpr const char* kModuleCaption = "Sound";
+
+void ErrorBox(const char* text, const char* caption) {
+  platform::ShowMessageBox(text, caption, platform::MessageIcon::Error);
+}
+
+}  // namespace
+
+void StartMusic(const std::string& modulePath, void* mainWindow) {
+  Music.MusicHandle = 0;
+  platform::BASS_Free();
+  if (platform::BASS_GetVersion() != platform::kAudioInterfaceVersion) {
+    ErrorBox(kWrongVersionText, kSpanishCaption);
+    return;
+  }
+  if (platform::BASS_Init(platform::kDefaultAudioDevice, kOutputRate, 0, mainWindow, nullptr) == 0) {
+    ErrorBox(kNoSoundText, kSpanishCaption);
+    return;
+  }
+  platform::BASS_Start();
+  Music.MusicHandle = platform::BASS_MusicLoad(0, modulePath.c_str(), 0, 0, platform::kMusicLoop, 0);
+  if (Music.MusicHandle == 0) {
+    ErrorBox(kNoModuleText, kModuleCaption);
+    return;
+  }
+  platform::BASS_MusicPlay(Music.MusicHandle);
+}
+
+int32_t MusicLevelFromPacked(uint32_t packed) {
+  return int32_t(std::nearbyint(double(packed) / kLevelDivisor));
+}
+
+void ReadMusicLevel() { Music.MusicLevel = MusicLevelFromPacked(platform::BASS_ChannelGetLevel(Music.MusicHandle)); }
+
+void PauseMusic() { platform::BASS_ChannelPause(Music.MusicHandle); }
+
+void ResumeMusic() { platform::BASS_ChannelResume(Music.MusicHandle); }
+
+void ReleaseMusic() { platform::BASS_Free(); }
