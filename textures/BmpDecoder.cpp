@@ -33,10 +33,10 @@ DecodeResult DecodeBmp(ByteSource& source) {
   if (width <= 0 || height <= 0 || bitCount != 24) return Fail("Error reading bitmap data");
   const uint64_t rowBytes = uint64_t(width) * 3;
   const uint64_t stride = (rowBytes + 3) & ~uint64_t(3);
-  const uint64_t length = sizeImage != 0 ? sizeImage : stride * uint64_t(height);
-  if (length > source.Size() - dataStart) return Fail("Error reading bitmap data");
   // The last row may go without its padding.
   const uint64_t needed = stride * uint64_t(height - 1) + rowBytes;
+  const uint64_t length = sizeImage != 0 ? sizeImage : needed;
+  if (length > source.Size() - dataStart) return Fail("Error reading bitmap data");
   if (length < needed) return Fail("Error reading bitmap data");
 
   PixelBuffer image;

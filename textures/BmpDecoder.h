@@ -6,8 +6,8 @@
 #include "textures/PixelBuffer.h"
 
 // Decodes an RGB picture. The pixel data starts where the colour table (biClrUsed 4-byte entries after
-// the 54 bytes of headers) ends, whatever bfOffBits says; its length is biSizeImage, or the padded rows
-// when that is 0. Failures, all captioned "BMP Unit": "Error reading palette" when the colour table runs
+// the 54 bytes of headers) ends, whatever bfOffBits says; its length is biSizeImage, or the rows padded to
+// 4 bytes (the last one may lack its padding) when that is 0. Failures, all captioned "BMP Unit": "Error reading palette" when the colour table runs
 // past the end; "Error reading bitmap data" when the headers or the pixel data run past the end, when
 // width or height is not positive, the bit count is not 24 or the pixel data cannot hold its rows.
 // Nothing is allocated beyond what the file holds. Thread-safe; throws only std::bad_alloc.
