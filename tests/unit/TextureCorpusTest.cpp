@@ -6,11 +6,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <new>
-#include <regex>
 #include <sstream>
 
 #include "textures/BmpDecoder.h"
@@ -84,19 +84,32 @@ struct Expectation {
   std::string message;  // a part of the refusal message when given
 };
 
+// Reads "WxH" at the start of text into width and height; false when it is not there.
+bool ReadSize(const std::string& text, uint32_t& width, uint32_t& height) {
+  unsigned w = 0, h = 0;
+  int used = 0;
+  if (std::sscanf(text.c_str(), "%ux%u%n", &w, &h, &used) != 2 || used == 0) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+// The text after the first occurrence of marker, or "" when marker is absent.
+std::string After(const std::string& text, const std::string& marker) {
+  const size_t at = text.find(marker);
+  return at == std::string::npos ? std::string() : text.substr(at + marker.size());
+}
+
 Expectation Expect(const Entry& e) {
   Expectation x;
   const std::string verdict = e.why.substr(e.why.rfind("->") == std::string::npos ? 0 : e.why.rfind("->"));
-  std::smatch m;
   if (verdict.find("should load") != std::string::npos) {
     x.mustLoad = true;
-    if (std::regex_search(verdict, m, std::regex(R"(should load (?:as )?(\d+)x(\d+) (RGBA|RGB))"))) {
-      x.width = std::stoul(m[1]);
-      x.height = std::stoul(m[2]);
-      x.format = m[3];
-    } else if (std::regex_search(e.why, m, std::regex(R"(decodes (\d+)x(\d+))"))) {
-      x.width = std::stoul(m[1]);
-      x.height = std::stoul(m[2]);
+    std::string size = After(verdict, "should load ");
+    if (size.rfind("as ", 0) == 0) size = size.substr(3);
+    if (ReadSize(size, x.width, x.height)) {
+      x.format = After(size, " ").rfind("RGBA", 0) == 0 ? "RGBA" : "RGB";
+    } else if (ReadSize(After(e.why, "decodes "), x.width, x.height)) {
       x.format = "RGBA";
     }
     return x;
