@@ -9,7 +9,7 @@
 #include <cstring>
 
 size_t MemorySource::Read(uint64_t offset, void* dst, size_t count) {
-  if (offset >= bytes_.size()) return 0;
+  if (count == 0 || offset >= bytes_.size()) return 0;
   const size_t n = std::min<uint64_t>(count, bytes_.size() - offset);
   std::memcpy(dst, bytes_.data() + offset, n);
   return n;

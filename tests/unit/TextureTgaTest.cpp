@@ -147,3 +147,13 @@ TEST(PixelOps, SwapRedBlueCounts) {
   SwapRedBlue(p.data(), 2);
   EXPECT_EQ(p, (Bytes{1, 2, 3, 6, 5, 4, 7}));
 }
+
+TEST(TgaDecoder, ImageIdRunningPastTheEndLeavesNoData) {
+  // Found by fuzzing: an ID longer than the rest of the file leaves an empty run-length block.
+  const DecodeResult r = Decode(MakeTga({.ImageType = 10}, Bytes(6, 0)), "t.tga");
+  ASSERT_FALSE(r.Ok());
+  EXPECT_EQ(r.Failure.Text, "Couldn't read file \"t.tga\".");
+  Bytes file = MakeTga({.ImageType = 10, .Width = 0}, {});
+  file[0] = 200;
+  EXPECT_TRUE(Decode(file).Ok());
+}
