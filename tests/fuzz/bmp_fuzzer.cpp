@@ -1,0 +1,8 @@
+#include "FuzzCheck.h"
+#include "textures/BmpDecoder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  MemorySource source({data, size});
+  CheckDecoded(DecodeBmp(source));
+  return 0;
+}

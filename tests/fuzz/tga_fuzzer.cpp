@@ -1,0 +1,12 @@
+#include "FuzzCheck.h"
+#include "textures/TgaDecoder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  MemorySource source({data, size});
+  try {
+    CheckDecoded(DecodeTga(source, "fuzz.tga"));
+  } catch (const TextureError&) {
+    // a file shorter than its header
+  }
+  return 0;
+}

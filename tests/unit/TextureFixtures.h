@@ -1,0 +1,133 @@
+// Small image files written byte by byte (BMP, TGA) or with the real libjpeg encoder (JPEG), for the
+// texture loader tests.
+#pragma once
+#include <stdio.h>
+// jpeglib.h needs stdio.h first.
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+using Bytes = std::vector<uint8_t>;
+
+inline void PutLe(Bytes& b, size_t offset, uint32_t value, int size) {
+  for (int i = 0; i < size; ++i) b[offset + i] = uint8_t(value >> (8 * i));
+}
+
+struct BmpSpec {
+  int32_t Width = 4;
+  int32_t Height = 2;
+  uint16_t BitCount = 24;
+  uint32_t SizeImage = 0;
+  uint32_t ClrUsed = 0;
+  uint32_t OffBits = 54;
+};
+
+// Headers, ClrUsed colour-table entries of 0xEE (at most 1024 of them), then data as given.
+inline Bytes MakeBmp(const BmpSpec& s, const Bytes& data) {
+  Bytes b(54 + std::min<size_t>(s.ClrUsed, 1024) * 4, 0xEE);
+  std::fill(b.begin(), b.begin() + 54, 0);
+  b[0] = 'B';
+  b[1] = 'M';
+  PutLe(b, 2, uint32_t(b.size() + data.size()), 4);
+  PutLe(b, 10, s.OffBits, 4);
+  PutLe(b, 14, 40, 4);
+  PutLe(b, 18, uint32_t(s.Width), 4);
+  PutLe(b, 22, uint32_t(s.Height), 4);
+  PutLe(b, 26, 1, 2);
+  PutLe(b, 28, s.BitCount, 2);
+  PutLe(b, 34, s.SizeImage, 4);
+  PutLe(b, 46, s.ClrUsed, 4);
+  b.insert(b.end(), data.begin(), data.end());
+  return b;
+}
+
+// count bytes 0, 1, 2, ...
+inline Bytes Ramp(size_t count, uint8_t start = 0) {
+  Bytes b(count);
+  for (size_t i = 0; i < count; ++i) b[i] = uint8_t(start + i);
+  return b;
+}
+
+struct TgaSpec {
+  uint8_t ImageType = 2;
+  uint8_t ColourMapType = 0;
+  uint16_t Width = 2;
+  uint16_t Height = 2;
+  uint8_t Depth = 24;
+  uint8_t Descriptor = 0;
+};
+
+// Header, image ID, then data as given.
+inline Bytes MakeTga(const TgaSpec& s, const Bytes& data, const Bytes& id = {}) {
+  Bytes b(18, 0);
+  b[0] = uint8_t(id.size());
+  b[1] = s.ColourMapType;
+  b[2] = s.ImageType;
+  PutLe(b, 12, s.Width, 2);
+  PutLe(b, 14, s.Height, 2);
+  b[16] = s.Depth;
+  b[17] = s.Descriptor;
+  b.insert(b.end(), id.begin(), id.end());
+  b.insert(b.end(), data.begin(), data.end());
+  return b;
+}
+
+// Encodes width x height pixels of `components` bytes each (top row first, as JPEG stores them) in
+// colour space `in`, stored as `stored`.
+inline Bytes EncodeJpeg(int width, int height, const Bytes& pixels, int components, J_COLOR_SPACE in,
+                        J_COLOR_SPACE stored, int quality = 100) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = JDIMENSION(width);
+  c.image_height = JDIMENSION(height);
+  c.input_components = components;
+  c.in_color_space = in;
+  jpeg_set_defaults(&c);
+  jpeg_set_colorspace(&c, stored);
+  jpeg_set_quality(&c, quality, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(pixels.data() + size_t(c.next_scanline) * width * components);
+    jpeg_write_scanlines(&c, &row, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  Bytes result(out, out + size);
+  std::free(out);
+  return result;
+}
+
+// An RGB picture whose top half is `top` and bottom half `bottom`, top row first.
+inline Bytes TwoBands(int width, int height, const uint8_t (&top)[3], const uint8_t (&bottom)[3]) {
+  Bytes p(size_t(width) * height * 3);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      for (int c = 0; c < 3; ++c) p[(size_t(y) * width + x) * 3 + c] = y < height / 2 ? top[c] : bottom[c];
+  return p;
+}
+
+// width x height RGB pixels of noise, which compresses badly: most of its JPEG is scan data.
+inline Bytes Noise(int width, int height) {
+  Bytes p(size_t(width) * height * 3);
+  uint32_t x = 12345;
+  for (uint8_t& v : p) {
+    x = x * 1103515245u + 12345u;
+    v = uint8_t(x >> 24);
+  }
+  return p;
+}
+
+// Offset of the first byte after marker 0xFF, code (the marker's length field), or npos.
+inline size_t FindMarker(const Bytes& jpeg, uint8_t code) {
+  for (size_t i = 2; i + 1 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == code) return i + 2;
+  return size_t(-1);
+}

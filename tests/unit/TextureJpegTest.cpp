@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "TempDir.h"
+#include "tests/unit/TextureFixtures.h"
+#include "textures/JpegDecoder.h"
+
+namespace {
+
+DecodeResult Decode(const Bytes& file, const JpegLimits& limits = {}) {
+  MemorySource source(file);
+  return DecodeJpeg(source, "p.jpg", limits);
+}
+
+void ExpectNear(const uint8_t* pixel, int r, int g, int b, int a, const char* what) {
+  EXPECT_NEAR(pixel[0], r, 3) << what;
+  EXPECT_NEAR(pixel[1], g, 3) << what;
+  EXPECT_NEAR(pixel[2], b, 3) << what;
+  EXPECT_EQ(pixel[3], a) << what;
+}
+
+Bytes RedOverBlue(int width = 16, int height = 16) {
+  return EncodeJpeg(width, height, TwoBands(width, height, {250, 10, 10}, {10, 10, 250}), 3, JCS_RGB, JCS_YCbCr);
+}
+
+// The JPEG with its frame header saying width x height.
+Bytes WithSize(Bytes jpeg, uint16_t width, uint16_t height) {
+  const size_t sof = FindMarker(jpeg, 0xC0);
+  jpeg[sof + 3] = uint8_t(height >> 8);
+  jpeg[sof + 4] = uint8_t(height);
+  jpeg[sof + 5] = uint8_t(width >> 8);
+  jpeg[sof + 6] = uint8_t(width);
+  return jpeg;
+}
+
+}  // namespace
+
+TEST(JpegDecoder, BottomRowFirstWithOpaqueAlpha) {
+  const DecodeResult r = Decode(RedOverBlue(16, 8));
+  ASSERT_TRUE(r.Ok()) << r.Failure.Text;
+  const PixelBuffer& img = *r.Image;
+  EXPECT_EQ(img.Width, 16u);
+  EXPECT_EQ(img.Height, 8u);
+  EXPECT_EQ(img.Format, GL_RGBA);
+  ASSERT_EQ(img.Pixels.size(), 16u * 8u * 4u);
+  ExpectNear(&img.Pixels[0], 10, 10, 250, 255, "first buffer row is the bottom (blue)");
+  ExpectNear(&img.Pixels[(7 * 16 + 15) * 4], 250, 10, 10, 255, "last buffer row is the top (red)");
+  for (size_t i = 3; i < img.Pixels.size(); i += 4) ASSERT_EQ(img.Pixels[i], 255) << i;
+}
+
+TEST(JpegDecoder, OddSizesDecodeWhole) {
+  const DecodeResult r = Decode(RedOverBlue(13, 7));
+  ASSERT_TRUE(r.Ok()) << r.Failure.Text;
+  EXPECT_EQ(r.Image->Width, 13u);
+  EXPECT_EQ(r.Image->Height, 7u);
+  EXPECT_EQ(r.Image->Pixels.size(), 13u * 7u * 4u);
+}
+
+TEST(JpegDecoder, GreyscaleGivesEqualChannels) {
+  Bytes grey(24 * 8);
+  for (size_t i = 0; i < grey.size(); ++i) grey[i] = uint8_t(i);
+  const DecodeResult r = Decode(EncodeJpeg(24, 8, grey, 1, JCS_GRAYSCALE, JCS_GRAYSCALE));
+  ASSERT_TRUE(r.Ok()) << r.Failure.Text;
+  bool varied = false;
+  for (size_t i = 0; i < r.Image->Pixels.size(); i += 4) {
+    ASSERT_EQ(r.Image->Pixels[i], r.Image->Pixels[i + 1]);
+    ASSERT_EQ(r.Image->Pixels[i], r.Image->Pixels[i + 2]);
+    ASSERT_EQ(r.Image->Pixels[i + 3], 255);
+    varied = varied || r.Image->Pixels[i] != r.Image->Pixels[0];
+  }
+  EXPECT_TRUE(varied);
+}
+
+TEST(JpegDecoder, InvertedCmykAndYcckBecomeRgb) {
+  // Stored as common editors write it: 255 means no ink. Top: magenta ink only; bottom: half black.
+  Bytes cmyk(16 * 16 * 4);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      uint8_t* p = &cmyk[(y * 16 + x) * 4];
+      const uint8_t top[4] = {255, 0, 255, 255}, bottom[4] = {255, 255, 255, 128};
+      std::copy(y < 8 ? top : bottom, (y < 8 ? top : bottom) + 4, p);
+    }
+  for (J_COLOR_SPACE stored : {JCS_CMYK, JCS_YCCK}) {
+    const DecodeResult r = Decode(EncodeJpeg(16, 16, cmyk, 4, JCS_CMYK, stored));
+    ASSERT_TRUE(r.Ok()) << r.Failure.Text;
+    ExpectNear(&r.Image->Pixels[0], 128, 128, 128, 255, "bottom: grey");
+    ExpectNear(&r.Image->Pixels[(15 * 16) * 4], 255, 0, 255, 255, "top: magenta");
+  }
+}
+
+TEST(JpegDecoder, NotAJpegOrMissingGetsTheLoadMessage) {
+  TempDir dir;
+  const std::string text = dir.Write("notes.jpg", "just some text, not a picture\n");
+  const std::string missing = dir.File("missing.jpg");
+  for (const std::string& name : {text, missing, dir.Path().string()}) {
+    const DecodeResult r = DecodeJpegFile(name);
+    ASSERT_FALSE(r.Ok()) << name;
+    EXPECT_EQ(r.Failure.Text, "Couldn't load JPG - \"" + name + "\"");
+    EXPECT_EQ(r.Failure.Caption, "BMP Unit");
+  }
+  EXPECT_FALSE(Decode(Bytes{}).Ok());
+  const Bytes good = RedOverBlue();
+  EXPECT_FALSE(Decode(Bytes(good.begin(), good.begin() + 40)).Ok()) << "header cut short";
+}
+
+TEST(JpegDecoder, PicturesAboveTheCapAreRefusedBeforeDecoding) {
+  const Bytes good = RedOverBlue(8, 8);
+  struct Case {
+    uint16_t width, height;
+    bool loads;
+  } cases[] = {{35584, 18696, false}, {16385, 8, false}, {8, 16385, false}, {12000, 9000, false}, {16384, 8, true}};
+  for (const Case& c : cases) {
+    const DecodeResult r = Decode(WithSize(good, c.width, c.height));
+    EXPECT_EQ(r.Ok(), c.loads) << c.width << "x" << c.height;
+    if (!r.Ok()) {
+      EXPECT_EQ(r.Failure.Text, "Couldn't load JPG - \"p.jpg\"");
+    }
+  }
+  EXPECT_FALSE(Decode(good, JpegLimits{.MaxSide = 16384, .MaxPixels = 63}).Ok());
+  EXPECT_TRUE(Decode(good, JpegLimits{.MaxSide = 8, .MaxPixels = 64}).Ok());
+}
+
+TEST(JpegDecoder, TruncatedDataStillLoads) {
+  const Bytes good = EncodeJpeg(64, 64, Noise(64, 64), 3, JCS_RGB, JCS_YCbCr, 90);
+  const Bytes cut(good.begin(), good.begin() + good.size() * 2 / 3);
+  const DecodeResult r = Decode(cut);
+  ASSERT_TRUE(r.Ok()) << r.Failure.Text;
+  EXPECT_EQ(r.Image->Width, 64u);
+  EXPECT_EQ(r.Image->Height, 64u);
+}
+
+TEST(JpegDecoder, DataRejectedAfterTheHeaderThrowsTheDecodersMessage) {
+  Bytes bad = RedOverBlue();
+  const size_t sos = FindMarker(bad, 0xDA);
+  bad[sos + 4] = 0x33;  // first component's Huffman tables: 3, never defined
+  try {
+    Decode(bad);
+    FAIL() << "expected TextureError";
+  } catch (const TextureError& e) {
+    EXPECT_STREQ(e.what(), "Huffman table 0x03 was not defined");
+  }
+}
+
+TEST(JpegDecoder, DecodesOnSeveralThreadsAtOnce) {
+  const Bytes jpeg = RedOverBlue(64, 48);
+  const DecodeResult reference = Decode(jpeg);
+  ASSERT_TRUE(reference.Ok());
+  std::vector<std::thread> threads;
+  std::vector<int> same(4, 0);
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 20; ++i) same[t] += Decode(jpeg).Image->Pixels == reference.Image->Pixels;
+    });
+  for (auto& t : threads) t.join();
+  for (int n : same) EXPECT_EQ(n, 20);
+}

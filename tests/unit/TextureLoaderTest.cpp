@@ -1,0 +1,116 @@
+// The loaders' failure paths and the routing by name: no texture is built, so no GL context is needed.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "MessageBoxCapture.h"
+#include "TempDir.h"
+#include "tests/unit/TextureFixtures.h"
+#include "textures/PixelBuffer.h"
+#include "textures/TextureCheck.h"
+#include "textures/TextureKind.h"
+#include "textures/TextureLoader.h"
+
+TEST(TextureKind, RoutesByTheLastFourCharactersIgnoringAsciiCase) {
+  struct Case {
+    const char* name;
+    TextureKind kind;
+  } cases[] = {
+      {"a.Jpg", TextureKind::Jpeg}, {"A.JPG", TextureKind::Jpeg}, {"fotos/x.bmp.jpg", TextureKind::Jpeg},
+      {"t.bmp", TextureKind::Bmp},  {"T.TGA", TextureKind::Tga},  {"x.jpeg", TextureKind::None},
+      {"jpg", TextureKind::None},   {".jp", TextureKind::None},   {"", TextureKind::None},
+      {".JPG", TextureKind::Jpeg},  {"x.jpg ", TextureKind::None}, {"x.\xCApg", TextureKind::None},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TextureKindOf(c.name), c.kind) << c.name;
+}
+
+TEST(TextureLoader, FailedLoadsShowTheirBoxAndKeepTheVariable) {
+  TempDir dir;
+  const std::string shortBmp = dir.Write("short.bmp", MakeBmp({}, Ramp(10)));
+  const std::string text = dir.Write("text.Jpg", "hello");
+  struct Case {
+    std::string name, text, caption;
+  } cases[] = {
+      {shortBmp, "Error reading bitmap data", "BMP Unit"},
+      {dir.File("none.bmp"), "Error opening " + dir.File("none.bmp"), "BMP Unit"},
+      {text, "Couldn't load JPG - \"" + text + "\"", "BMP Unit"},
+      {dir.File("x.bmp.JPG"), "Couldn't load JPG - \"" + dir.File("x.bmp.JPG") + "\"", "BMP Unit"},
+      {dir.File("none.tga"), "File not found  - " + dir.File("none.tga"), "TGA Texture"},
+  };
+  for (const Case& c : cases) {
+    MessageBoxCapture boxes;
+    GLuint texture = 1234;
+    LoadTextureFile(c.name, texture);
+    EXPECT_EQ(texture, 1234u) << c.name;
+    ASSERT_EQ(boxes.Boxes.size(), 1u) << c.name;
+    EXPECT_EQ(boxes.Boxes[0].Text, c.text);
+    EXPECT_EQ(boxes.Boxes[0].Caption, c.caption);
+    EXPECT_EQ(boxes.Boxes[0].Icon, platform::MessageIcon::None);
+  }
+}
+
+TEST(TextureLoader, OtherEndingsRunNoLoaderAndShowNothing) {
+  TempDir dir;
+  const std::string jpeg = dir.Write("photo.jpeg", EncodeJpeg(8, 8, Bytes(8 * 8 * 3, 100), 3, JCS_RGB, JCS_YCbCr));
+  MessageBoxCapture boxes;
+  GLuint texture = 77;
+  for (const std::string& name : {jpeg, std::string("jpg"), std::string("a.b"), dir.File("x.png")}) LoadTextureFile(name, texture);
+  EXPECT_EQ(texture, 77u);
+  EXPECT_TRUE(boxes.Boxes.empty());
+}
+
+TEST(TextureLoader, ExceptionsPassThrough) {
+  TempDir dir;
+  const std::string stub = dir.Write("stub.tga", Bytes(5, 0));
+  MessageBoxCapture boxes;
+  GLuint texture = 5;
+  EXPECT_THROW(LoadTextureFile(stub, texture), TextureError);
+  EXPECT_EQ(texture, 5u);
+  EXPECT_TRUE(boxes.Boxes.empty());
+}
+
+TEST(TextureCheck, OneLinePerFileWithSizeOrTheShowsMessage) {
+  TempDir dir;
+  const std::string bmp = dir.Write("t.bmp", MakeBmp({.Width = 5, .Height = 1}, Ramp(16)));
+  const std::string tga = dir.Write("t.TGA", MakeTga({.Depth = 32}, Ramp(16)));
+  const std::string jpg = dir.Write("p.jpg", EncodeJpeg(9, 4, Bytes(9 * 4 * 3, 100), 3, JCS_RGB, JCS_YCbCr));
+  const std::string bad = dir.Write("bad.bmp", MakeBmp({.BitCount = 8}, Ramp(24)));
+  const std::string stub = dir.Write("stub.tga", Bytes(3, 0));
+  struct Case {
+    std::string name, line;
+    bool ok;
+  } cases[] = {
+      {bmp, bmp + ": OK 5x1 RGB", true},
+      {tga, tga + ": OK 2x2 RGBA", true},
+      {jpg, jpg + ": OK 9x4 RGBA", true},
+      {bad, bad + ": Error reading bitmap data", false},
+      {stub, stub + ": Couldn't read \"" + stub + "\": the file is shorter than the 18-byte TGA header", false},
+      {dir.File("a.png"), dir.File("a.png") + ": not loaded: the name does not end in .bmp, .jpg or .tga", false},
+  };
+  for (const Case& c : cases) {
+    const TextureCheck check = CheckTextureFile(c.name);
+    EXPECT_EQ(check.Line, c.line);
+    EXPECT_EQ(check.Ok, c.ok) << c.name;
+  }
+}
+
+TEST(TextureCheck, ToolExitsZeroOnlyWhenEveryFileLoads) {
+  TempDir dir;
+  const std::string good = dir.Write("g.bmp", MakeBmp({}, Ramp(24)));
+  const std::string bad = dir.File("missing.tga");
+  const std::string out = dir.File("out.txt");
+  const auto run = [&](const std::string& args) {
+    const int status = std::system((std::string(DARORAD_CHECK_TOOL) + " " + args + " > '" + out + "'").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  const auto output = [&] {
+    std::ifstream in(out);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(run("'" + good + "'"), 0);
+  EXPECT_EQ(output(), good + ": OK 4x2 RGB\n");
+  EXPECT_EQ(run("'" + good + "' '" + bad + "'"), 1);
+  EXPECT_EQ(output(), good + ": OK 4x2 RGB\n" + bad + ": File not found  - " + bad + "\n");
+}

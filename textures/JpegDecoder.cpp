@@ -1,0 +1,179 @@
+#include "textures/JpegDecoder.h"
+
+#include <setjmp.h>
+#include <stdio.h>
+// jpeglib.h needs stdio.h first.
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include <memory>
+#include <vector>
+
+// libjpeg reports a fatal error by calling error_exit, which must not return. Ours longjmps back to
+// Guarded(), the only place with a setjmp. Between the two there are only libjpeg's C frames and the
+// step functions below, which hold nothing with a destructor; the error becomes a C++ result or
+// exception only after Guarded() has returned.
+
+namespace {
+
+constexpr size_t kChunkSize = 65536;
+constexpr int kRowsPerRead = 16;
+
+// Everything one decode shares with libjpeg's callbacks. Trivially destructible on purpose.
+struct Session {
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr errors;
+  jpeg_source_mgr input;
+  jmp_buf escape;
+  char message[JMSG_LENGTH_MAX];
+  bool created;
+  ByteSource* source;
+  uint64_t position;  // next byte of the source to hand to libjpeg
+  JOCTET* chunk;      // kChunkSize bytes, owned by DecodeJpeg
+  JOCTET endMarker[2];
+  uint8_t* pixels;    // the output picture, owned by DecodeJpeg
+  bool cmyk;
+};
+
+Session* SessionOf(j_common_ptr cinfo) { return static_cast<Session*>(cinfo->client_data); }
+Session* SessionOf(j_decompress_ptr cinfo) { return static_cast<Session*>(cinfo->client_data); }
+
+void ErrorExit(j_common_ptr cinfo) {
+  Session* s = SessionOf(cinfo);
+  cinfo->err->format_message(cinfo, s->message);
+  longjmp(s->escape, 1);
+}
+
+void OutputMessage(j_common_ptr) {}
+
+void InitSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr) {}
+
+boolean FillInputBuffer(j_decompress_ptr cinfo) {
+  Session* s = SessionOf(cinfo);
+  const size_t n = s->source->Read(s->position, s->chunk, kChunkSize);
+  s->position += n;
+  if (n == 0) {
+    // The data ended early: an end-of-image marker lets libjpeg finish the picture (it warns).
+    s->endMarker[0] = 0xFF;
+    s->endMarker[1] = JPEG_EOI;
+    cinfo->src->next_input_byte = s->endMarker;
+    cinfo->src->bytes_in_buffer = 2;
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    return TRUE;
+  }
+  cinfo->src->next_input_byte = s->chunk;
+  cinfo->src->bytes_in_buffer = n;
+  return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr cinfo, long count) {
+  if (count <= 0) return;
+  jpeg_source_mgr* src = cinfo->src;
+  if (size_t(count) <= src->bytes_in_buffer) {
+    src->next_input_byte += count;
+    src->bytes_in_buffer -= size_t(count);
+    return;
+  }
+  SessionOf(cinfo)->position += uint64_t(count) - src->bytes_in_buffer;
+  src->next_input_byte = nullptr;
+  src->bytes_in_buffer = 0;
+}
+
+// Runs step; false when libjpeg raised an error, whose text is then in s->message.
+bool Guarded(Session* s, void (*step)(Session*)) {
+  if (setjmp(s->escape) != 0) return false;
+  step(s);
+  return true;
+}
+
+void ReadHeader(Session* s) {
+  jpeg_create_decompress(&s->cinfo);
+  s->created = true;
+  s->cinfo.src = &s->input;
+  jpeg_read_header(&s->cinfo, TRUE);
+}
+
+void StartDecompress(Session* s) {
+  j_decompress_ptr cinfo = &s->cinfo;
+  s->cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+  cinfo->out_color_space = s->cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+  jpeg_start_decompress(cinfo);
+  if (cinfo->output_components != 4) ERREXIT(cinfo, JERR_CONVERSION_NOTIMPL);
+}
+
+// Rows go to the output bottom row first; each is 4 bytes per pixel, R, G, B, 255 or, for CMYK, the
+// stored C, M, Y, K still to be converted.
+void ReadRows(Session* s) {
+  j_decompress_ptr cinfo = &s->cinfo;
+  const size_t rowBytes = size_t(cinfo->output_width) * 4;
+  JSAMPROW rows[kRowsPerRead];
+  while (cinfo->output_scanline < cinfo->output_height) {
+    const JDIMENSION first = cinfo->output_scanline;
+    int count = 0;
+    for (; count < kRowsPerRead && first + count < cinfo->output_height; ++count)
+      rows[count] = s->pixels + size_t(cinfo->output_height - 1 - (first + count)) * rowBytes;
+    jpeg_read_scanlines(cinfo, rows, JDIMENSION(count));
+  }
+}
+
+// Adobe-style CMYK stores inverted inks (255 = no ink), so each channel is its stored value scaled by
+// the stored K.
+void CmykToRgb(uint8_t* pixels, size_t count) {
+  for (size_t i = 0; i < count; ++i, pixels += 4) {
+    const unsigned k = pixels[3];
+    pixels[0] = uint8_t((pixels[0] * k + 127) / 255);
+    pixels[1] = uint8_t((pixels[1] * k + 127) / 255);
+    pixels[2] = uint8_t((pixels[2] * k + 127) / 255);
+    pixels[3] = 255;
+  }
+}
+
+struct SessionDeleter {
+  void operator()(Session* s) const {
+    if (s->created) jpeg_destroy_decompress(&s->cinfo);
+    delete s;
+  }
+};
+
+}  // namespace
+
+DecodeResult DecodeJpeg(ByteSource& source, const std::string& fileName, const JpegLimits& limits) {
+  const DecodeResult refused{std::nullopt, LoadFailure{"Couldn't load JPG - \"" + fileName + "\"", "BMP Unit"}};
+  std::vector<JOCTET> chunk(kChunkSize);
+  std::unique_ptr<Session, SessionDeleter> session(new Session{});
+  Session* s = session.get();
+  s->cinfo.err = jpeg_std_error(&s->errors);
+  s->errors.error_exit = ErrorExit;
+  s->errors.output_message = OutputMessage;
+  s->cinfo.client_data = s;
+  s->source = &source;
+  s->chunk = chunk.data();
+  s->input.init_source = InitSource;
+  s->input.fill_input_buffer = FillInputBuffer;
+  s->input.skip_input_data = SkipInputData;
+  s->input.resync_to_restart = jpeg_resync_to_restart;
+  s->input.term_source = TermSource;
+
+  if (!Guarded(s, ReadHeader)) return refused;
+  const uint32_t width = s->cinfo.image_width;
+  const uint32_t height = s->cinfo.image_height;
+  if (width > limits.MaxSide || height > limits.MaxSide || uint64_t(width) * height > limits.MaxPixels) return refused;
+
+  if (!Guarded(s, StartDecompress)) throw TextureError(s->message);
+  PixelBuffer image;
+  image.Width = s->cinfo.output_width;
+  image.Height = s->cinfo.output_height;
+  image.Format = GL_RGBA;
+  image.Pixels.resize(size_t(image.Width) * image.Height * 4);
+  s->pixels = image.Pixels.data();
+  if (!Guarded(s, ReadRows)) throw TextureError(s->message);
+  if (s->cmyk) CmykToRgb(image.Pixels.data(), size_t(image.Width) * image.Height);
+  return DecodeResult{std::move(image), {}};
+}
+
+DecodeResult DecodeJpegFile(const std::string& fileName, const JpegLimits& limits) {
+  FileSource file(fileName);
+  if (file.Status() != OpenStatus::Ok) return DecodeResult{std::nullopt, LoadFailure{"Couldn't load JPG - \"" + fileName + "\"", "BMP Unit"}};
+  return DecodeJpeg(file, fileName, limits);
+}

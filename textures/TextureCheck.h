@@ -1,0 +1,12 @@
+// Checking an image file the way the show would load it, without GL, windows or message boxes.
+#pragma once
+#include <string>
+
+struct TextureCheck {
+  std::string Line;  // "NAME: OK WxH RGB", "NAME: OK WxH RGBA", or "NAME: " + the message the show would show
+  bool Ok = false;   // true when the show would build a texture from the file
+};
+
+// Routes by the name's ending as LoadTextureFile does and runs the same decoder. A name with any other
+// ending is reported as not loaded. Thread-safe.
+TextureCheck CheckTextureFile(const std::string& fileName);

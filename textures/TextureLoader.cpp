@@ -1,0 +1,35 @@
+#include "textures/TextureLoader.h"
+
+#include "platform/MessageBox.h"
+#include "textures/BmpDecoder.h"
+#include "textures/JpegDecoder.h"
+#include "textures/TextureBuilder.h"
+#include "textures/TextureKind.h"
+#include "textures/TgaDecoder.h"
+
+namespace {
+
+bool Upload(const DecodeResult& result, GLuint& texture) {
+  if (!result.Ok()) {
+    platform::ShowMessageBox(result.Failure.Text, result.Failure.Caption);
+    return false;
+  }
+  const PixelBuffer& image = *result.Image;
+  texture = BuildTexture(uint16_t(image.Width & 0xFFFF), uint16_t(image.Height & 0xFFFF), image.Format, image.Pixels.data());
+  return true;
+}
+
+}  // namespace
+
+bool LoadBmpTexture(const std::string& fileName, GLuint& texture) { return Upload(DecodeBmpFile(fileName), texture); }
+bool LoadJpegTexture(const std::string& fileName, GLuint& texture) { return Upload(DecodeJpegFile(fileName), texture); }
+bool LoadTgaTexture(const std::string& fileName, GLuint& texture) { return Upload(DecodeTgaFile(fileName), texture); }
+
+void LoadTextureFile(const std::string& fileName, GLuint& texture) {
+  switch (TextureKindOf(fileName)) {
+    case TextureKind::Bmp: LoadBmpTexture(fileName, texture); break;
+    case TextureKind::Jpeg: LoadJpegTexture(fileName, texture); break;
+    case TextureKind::Tga: LoadTgaTexture(fileName, texture); break;
+    case TextureKind::None: break;
+  }
+}

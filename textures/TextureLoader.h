@@ -1,0 +1,17 @@
+// Loading image files into textures: the decoders composed with the message box and BuildTexture.
+// UI thread only, with the rendering context current.
+#pragma once
+#include <GL/gl.h>
+
+#include <string>
+
+// Runs the loader the name's ending selects (see TextureKindOf), if any; the outcome shows only in
+// texture and in the loader's message boxes. Exceptions of the loaders pass through.
+void LoadTextureFile(const std::string& fileName, GLuint& texture);
+
+// Each loader decodes its format, builds the texture and stores its name in texture, returning true; on
+// a failure it shows the decoder's message in a box, returns false and leaves texture unchanged.
+// LoadJpegTexture and LoadTgaTexture let TextureError pass (see their decoders).
+bool LoadBmpTexture(const std::string& fileName, GLuint& texture);
+bool LoadJpegTexture(const std::string& fileName, GLuint& texture);
+bool LoadTgaTexture(const std::string& fileName, GLuint& texture);
