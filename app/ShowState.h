@@ -1,10 +1,40 @@
-// The show's shared variables, owned by the show's start-up and scenes.
+// The show's shared variables, grouped in one struct owned by the show's start-up and scenes.
+// Floats are 32-bit; texture names are OpenGL texture object names (0 binds no image).
 #pragma once
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "font/Fuente.h"
+#include "metaballs/MetaBalls.h"
 
 struct ShowState {
-  float Pulse = 0.0f;   // music pulse, at least 0; set to 0 when the show resumes
-  float FadeIn = 0.0f;  // 0..1 over the first 40 s of show time; set to 0 when the show resumes
+  std::array<std::string, 13> GreetingLines;  // the scroller's lines, top to bottom
+  std::unique_ptr<TMetaBalls> MetaBallSet;    // freed at the close
+  std::array<TMetaBall, 5> MetaBallStore;     // the set's balls, alive for the whole run
+  std::unique_ptr<TFuente> TextFont;
   bool ScreenSaverWasActive = false;
+  std::unique_ptr<std::vector<std::string>> PhotoList;  // photo paths in search order; freed at the close
+
+  GLuint TunnelTexture = 0;
+  std::array<GLuint, 7> DieTextures{};   // index 1..6: die face n; 0 unused
+  GLuint FlareTexture = 0;
+  std::array<GLuint, 10> PhotoTextures{};  // 0..8 the first nine photos, 9 the poster
+  GLUquadric* Quadric = nullptr;
+
+  float TunnelAngle = 0.0f;  // degrees
+  float Pulse = 0.0f;        // music pulse, at least 0
+  float FadeIn = 0.0f;       // 0..1
+  float DieSpread = 0.0f;    // the pulse, as the die's faces fly apart
+  std::array<GLfloat, 4> LightVector{};  // light 0's position, then its diffuse colour; [3] stays 0
+  float FlashAlpha = 0.0f;
+  float ScrollOffset = 0.0f;     // pixels
+  float NextPhotoSwitch = 0.0f;  // ms of show time after which PhotoIndex advances
+  int32_t PhotoIndex = 0;        // 0..9
 };
 
 extern ShowState Show;

@@ -1,0 +1,110 @@
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <exception>
+#include <string>
+
+#include "app/Music.h"
+#include "app/ShowClock.h"
+#include "app/ShowScenes.h"
+#include "app/ShowState.h"
+#include "platform/Clock.h"
+#include "platform/FileSearch.h"
+#include "platform/MessageBox.h"
+#include "platform/System.h"
+#include "textures/Textures.h"
+
+ShowState Show;
+
+namespace {
+
+constexpr const char* kGreetingLines[13] = {
+    "Tulumbo", "quiere",    "una feliz navidad", "------------------", "Credits:", "Halcon Rojo",   "Tio Nevado",
+    "Raton Veloz", "Mago", "Lobo Gris",  "Buho", "Mano de Hierro", "Y TU!!!"};
+
+constexpr int kPhotosShown = 9;
+
+// A start-up step whose failure is reported in the standard error box; start-up then goes on.
+template <typename Step>
+void Reported(Step step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    platform::ShowMessageBox(e.what(), "Darorad", platform::MessageIcon::Error);
+  }
+}
+
+std::string TooFewPhotosMessage(size_t found) {
+  return "Only " + std::to_string(found) + (found == 1 ? " photo was" : " photos were") +
+         " found in media/fotos/. The show needs at least nine JPEG files (*.jpg) in media/fotos/ or its "
+         "subfolders; the first nine by name are shown. The show goes on without the missing photos.";
+}
+
+}  // namespace
+
+void InitScene() {
+  glClearColor(0, 0, 0, 0);
+  glShadeModel(GL_SMOOTH);
+  glClearDepth(1.0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+  glEnable(GL_TEXTURE_2D);
+  LoadShow();
+}
+
+void CreateMetaBallSet() {
+  Show.MetaBallSet = std::make_unique<TMetaBalls>();
+  Show.MetaBallSet->SetExtent(7.5f);
+  for (TMetaBall& ball : Show.MetaBallStore) {
+    ball = TMetaBall{};
+    ball.Radius = 0.9f;
+    Show.MetaBallSet->AddBall(&ball);
+  }
+}
+
+void LoadShow() {
+  for (int i = 0; i < 13; ++i) Show.GreetingLines[i] = kGreetingLines[i];
+  CreateMetaBallSet();
+  Show.TextFont = std::make_unique<TFuente>();
+
+  Show.ScreenSaverWasActive = platform::ScreenSaverEnabled();
+  platform::SetScreenSaverActive(false);
+
+  Show.PhotoList = std::make_unique<std::vector<std::string>>(platform::FindFiles(
+      "media/fotos/*.jpg", platform::kAttrReadOnly | platform::kAttrHidden | platform::kAttrSystem |
+                               platform::kAttrArchive));
+
+  const struct {
+    const char* file;
+    GLuint* texture;
+  } textures[] = {
+      {"media/texturas/tunnel2.bmp", &Show.TunnelTexture},  {"media/texturas/Dado-1.jpg", &Show.DieTextures[1]},
+      {"media/texturas/flare.jpg", &Show.FlareTexture},     {"media/texturas/Dado-2.jpg", &Show.DieTextures[2]},
+      {"media/texturas/Dado-3.jpg", &Show.DieTextures[3]},  {"media/texturas/Dado-4.jpg", &Show.DieTextures[4]},
+      {"media/texturas/Dado-5.jpg", &Show.DieTextures[5]},  {"media/texturas/Dado-6.jpg", &Show.DieTextures[6]},
+      {"media/texturas/cartel.jpg", &Show.PhotoTextures[9]},
+  };
+  for (const auto& t : textures) Reported([&] { LoadTextureFile(t.file, *t.texture); });
+  for (int i = 0; i < kPhotosShown; ++i) {
+    if (size_t(i) >= Show.PhotoList->size()) {
+      platform::ShowMessageBox(TooFewPhotosMessage(Show.PhotoList->size()), "Darorad", platform::MessageIcon::Error);
+      break;
+    }
+    Reported([&] { LoadTextureFile((*Show.PhotoList)[i], Show.PhotoTextures[i]); });
+  }
+
+  Show.Quadric = gluNewQuadric();
+  if (Show.Quadric) {
+    gluQuadricNormals(Show.Quadric, GLU_SMOOTH);
+    gluQuadricTexture(Show.Quadric, GL_TRUE);
+  }
+
+  StartMusic("media/musica/359DOT60.IT");
+  Clock.StartTicks = platform::GetTickCount();
+}
+
+void FreeShow() {
+  Show.MetaBallSet.reset();
+  Show.PhotoList.reset();
+}

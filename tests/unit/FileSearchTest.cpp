@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "platform/FileSearch.h"
+
+namespace {
+constexpr uint32_t kPhotoAttributes = 39;  // read-only, hidden, system, archive
+
+std::vector<std::string> Photos(const TempDir& dir) {
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  auto found = platform::FindFiles("media/fotos/*.jpg", kPhotoAttributes);
+  std::filesystem::current_path(cwd);
+  return found;
+}
+}  // namespace
+
+TEST(FileSearch, MaskMatching) {
+  struct Case {
+    const char* name;
+    const char* mask;
+    bool match;
+  } cases[] = {
+      {"a.jpg", "*.jpg", true},      {"IMG_0001.JPG", "*.jpg", true}, {"x.Jpg", "*.jpg", true},
+      {"a.jpeg", "*.jpg", false},    {"a.bmp.jpg", "*.jpg", true},    {"a.jpg.bmp", "*.jpg", false},
+      {".jpg", "*.jpg", true},       {"jpg", "*.jpg", false},         {"abc", "a?c", true},
+      {"ac", "a?c", false},          {"anything", "*", true},         {"", "*", true},
+      {"a.jpgx", "*.jpg", false},    {"aaa.jpg.jpg", "*.jpg", true},  {"\xC3\xA9t\xC3\xA9.jpg", "*.jpg", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::MatchesMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
+}
+
+TEST(FileSearch, FolderFilesFirstThenSubfoldersDepthFirstInByteOrder) {
+  TempDir dir;
+  for (const char* name : {"media/fotos/b.jpg", "media/fotos/A.JPG", "media/fotos/.hidden.jpg", "media/fotos/c.png",
+                           "media/fotos/z/y/deep.jpg", "media/fotos/z/after.jpg", "media/fotos/m.jpg/inside.jpg",
+                           "media/fotos/Sub/one.jpg", "media/fotos/Sub/.two.jpg", "media/fotos/d.jpg"})
+    dir.Write(name, "x");
+  const std::vector<std::string> expected = {
+      "media/fotos/.hidden.jpg", "media/fotos/A.JPG",         "media/fotos/b.jpg",
+      "media/fotos/d.jpg",       "media/fotos/Sub/.two.jpg",  "media/fotos/Sub/one.jpg",
+      "media/fotos/m.jpg/inside.jpg",  // a folder named like a photo is searched, not listed
+      "media/fotos/z/after.jpg", "media/fotos/z/y/deep.jpg",
+  };
+  EXPECT_EQ(Photos(dir), expected);
+}
+
+TEST(FileSearch, LinkLoopsAreSearchedOnceAndBadFoldersGiveNothing) {
+  TempDir dir;
+  dir.Write("media/fotos/a.jpg", "x");
+  dir.Write("media/fotos/inner/b.jpg", "x");
+  std::filesystem::create_directory_symlink("..", dir.Path() / "media/fotos/inner/loop");
+  std::filesystem::create_symlink("nowhere.jpg", dir.Path() / "media/fotos/dangling.jpg");
+  EXPECT_EQ(Photos(dir), (std::vector<std::string>{"media/fotos/a.jpg", "media/fotos/inner/b.jpg"}));
+
+  TempDir missing;
+  EXPECT_TRUE(Photos(missing).empty());
+  TempDir file;
+  file.Write("media/fotos", "not a folder");
+  EXPECT_TRUE(Photos(file).empty());
+  if (geteuid() != 0) {  // root reads any folder
+    TempDir locked;
+    locked.Write("media/fotos/a.jpg", "x");
+    locked.Write("media/fotos/closed/b.jpg", "x");
+    std::filesystem::permissions(locked.Path() / "media/fotos/closed", std::filesystem::perms::none);
+    EXPECT_EQ(Photos(locked), (std::vector<std::string>{"media/fotos/a.jpg"}));
+    std::filesystem::permissions(locked.Path() / "media/fotos/closed", std::filesystem::perms::owner_all);
+  }
+}
+
+TEST(FileSearch, MoreThanNinePhotosAreAllListed) {
+  TempDir dir;
+  for (int i = 0; i < 12; ++i) dir.Write("media/fotos/p" + std::to_string(10 + i) + ".jpg", "x");
+  const auto found = Photos(dir);
+  ASSERT_EQ(found.size(), 12u);
+  EXPECT_EQ(found.front(), "media/fotos/p10.jpg");
+  EXPECT_EQ(found.back(), "media/fotos/p21.jpg");
+}
