@@ -94,10 +94,10 @@ void LoadShow() {
     Reported([&] { LoadTextureFile((*Show.PhotoList)[i], Show.PhotoTextures[i]); });
   }
 
-  Show.Quadric = gluNewQuadric();
+  Show.Quadric.reset(gluNewQuadric());
   if (Show.Quadric) {
-    gluQuadricNormals(Show.Quadric, GLU_SMOOTH);
-    gluQuadricTexture(Show.Quadric, GL_TRUE);
+    gluQuadricNormals(Show.Quadric.get(), GLU_SMOOTH);
+    gluQuadricTexture(Show.Quadric.get(), GL_TRUE);
   }
 
   StartMusic("media/musica/359DOT60.IT");

@@ -24,7 +24,10 @@ struct ShowState {
   std::array<GLuint, 7> DieTextures{};   // index 1..6: die face n; 0 unused
   GLuint FlareTexture = 0;
   std::array<GLuint, 10> PhotoTextures{};  // 0..8 the first nine photos, 9 the poster
-  GLUquadric* Quadric = nullptr;
+  struct QuadricDeleter {
+    void operator()(GLUquadric* quadric) const { gluDeleteQuadric(quadric); }
+  };
+  std::unique_ptr<GLUquadric, QuadricDeleter> Quadric;  // smooth normals, texture coordinates
 
   float TunnelAngle = 0.0f;  // degrees
   float Pulse = 0.0f;        // music pulse, at least 0

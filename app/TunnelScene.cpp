@@ -9,7 +9,7 @@
 
 namespace {
 void Cylinder(double baseRadius, double topRadius, int slicesAndStacks) {
-  if (Show.Quadric) gluCylinder(Show.Quadric, baseRadius, topRadius, 44, slicesAndStacks, slicesAndStacks);
+  if (Show.Quadric) gluCylinder(Show.Quadric.get(), baseRadius, topRadius, 44, slicesAndStacks, slicesAndStacks);
 }
 }  // namespace
 
