@@ -1,14 +1,14 @@
-// darorad-check FILE...: tells, for each image file, whether the show would load it and why not.
-// Prints one line per file; exits 0 when every file would load, 1 otherwise (2 without files).
+// darorad-check [FILE...]: tells whether the show would load its media, and why not.
+// With files: one line per image file. Without: the whole ./media tree as start-up loads it (textures,
+// the photo search, the module). Exits 0 when everything would load, 1 otherwise.
 #include <cstdio>
+#include <iostream>
 
 #include "textures/TextureCheck.h"
+#include "tools/check/MediaCheck.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s FILE...\n", argv[0]);
-    return 2;
-  }
+  if (argc < 2) return CheckMediaTree(std::cout) ? 0 : 1;
   bool allOk = true;
   for (int i = 1; i < argc; ++i) {
     const TextureCheck check = CheckTextureFile(argv[i]);

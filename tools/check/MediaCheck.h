@@ -1,0 +1,7 @@
+// Checking the whole ./media tree the way the show's start-up would load it.
+#pragma once
+#include <ostream>
+
+// Prints one line per texture, per photo found (in search order, marking the nine used) and for the
+// module, then a summary. Returns true when start-up would show no box at all.
+bool CheckMediaTree(std::ostream& out);
