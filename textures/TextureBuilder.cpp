@@ -3,6 +3,9 @@
 #include <GL/glu.h>
 
 GLuint BuildTexture(uint16_t width, uint16_t height, uint16_t format, const void* pixels) {
+  // Without a current context GL calls do nothing, but GLU's rescaling would work from limits it reads
+  // back from GL and never gets: there is nothing to build.
+  if (!glGetString(GL_VERSION)) return 0;
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);

@@ -1,0 +1,40 @@
+// Without a rendering context (a failed pixel format) start-up and frames must do nothing harmful.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "MessageBoxCapture.h"
+#include "TempDir.h"
+#include "app/Frame.h"
+#include "app/ShowClock.h"
+#include "app/ShowScenes.h"
+#include "app/ShowState.h"
+#include "textures/TextureBuilder.h"
+#include "tools/media/MediaImages.h"
+
+TEST(NoContext, TexturesStartUpAndFramesAreHarmless) {
+  const unsigned char pixels[4 * 3] = {};
+  EXPECT_EQ(BuildTexture(2, 2, 0x1907, pixels), 0u);
+
+  TempDir dir;
+  WriteDefaultImages(dir.Path() / "media");
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  {
+    MessageBoxCapture boxes;
+    InitScene();
+    ASSERT_EQ(boxes.Boxes.size(), 1u);  // only the music's: no module in this folder
+    EXPECT_EQ(boxes.Boxes[0].Caption, "Sound");
+  }
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(Show.TunnelTexture, 0u);
+  EXPECT_EQ(Show.PhotoTextures[0], 0u);
+  for (float t : {0.0f, 45000.0f, 120000.0f, 150000.0f}) {
+    Clock.StartTicks = 0;
+    Clock.ElapsedMs = t;
+    std::string caption;
+    DrawFrame([&](const std::string& c) { caption = c; });
+    EXPECT_FALSE(caption.empty());
+  }
+  FreeShow();
+}
