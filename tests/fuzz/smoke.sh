@@ -23,7 +23,7 @@ for format in bmp jpeg tga; do
   mkdir -p "$work" "$seeds"
   if [ -d "$corpus" ]; then
     ext=$format; [ "$format" = jpeg ] && ext=jpg
-    find "$corpus" -type f -iname "*.$ext" -size -1M -exec cp -f {} "$seeds/" \;
+    find "$corpus" -type f -iname "*.$ext" -size -1024k -exec cp -f {} "$seeds/" \;
   fi
   ASAN_OPTIONS=detect_leaks=1 "$out/${format}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
     -artifact_prefix="$out/artifacts/$format-" -print_final_stats=1 "$work" "$seeds" \
