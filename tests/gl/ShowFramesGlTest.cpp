@@ -2,6 +2,8 @@
 // levels, compared with reference pictures. DARORAD_UPDATE_REFERENCE=1 rewrites the references.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ShowGlSupport.h"
 #include "app/Music.h"
 #include "app/ShowState.h"
@@ -90,4 +92,50 @@ TEST(ShowFramesGl, TheFlashCardAddsNothingInItsFirstFrameAndLightsUpInTheNext) {
   const size_t brighter = PixelsOffBy(lit, spent, 40);
   EXPECT_GT(brighter, size_t(320 * 180 / 20));  // the card covers a good part of the top middle
   for (size_t i = 0; i < lit.Pixels.size(); ++i) ASSERT_GE(lit.Pixels[i], spent.Pixels[i]) << i;
+}
+
+namespace {
+// The centre of the red light in the picture, weighted by it, from pixels brighter than `floor`; the
+// picture's pixel coordinates from the bottom left.
+struct Centre {
+  double X = 0, Y = 0;
+};
+Centre RedCentre(const PngImage& image, int floor) {
+  double sum = 0, x = 0, y = 0;
+  for (int row = 0; row < image.Height; ++row)
+    for (int col = 0; col < image.Width; ++col) {
+      const int red = image.Pixels[(size_t(row) * image.Width + col) * 4];
+      if (red <= floor) continue;
+      sum += red;
+      x += red * (col + 0.5);
+      y += red * (row + 0.5);
+    }
+  return sum > 0 ? Centre{x / sum, y / sum} : Centre{-1, -1};
+}
+}  // namespace
+
+// At the start nothing but the flare's core is bright red: the tunnel is black (FadeIn 0), the metaballs
+// and the die see only the dim ambient light (the die also the pulse's blue). The flare's square lies at
+// z = 1 of its frame, scaled by 0.2 and placed at z = -2: quiet, it sits at (0.7, 0, -1.8); on a loud beat
+// (Pulse and DieSpread 1) it drops by 0.4 and comes 0.2 nearer, to (0.7, -0.4, -1.6). The view is 45
+// degrees high over 640 x 360 pixels.
+TEST(ShowFramesGl, TheFlareSitsWhereThePulseAndTheSpreadPutIt) {
+  ShowRun run(640, 360);
+  const double tanHalf = std::tan(22.5 * 3.14159265358979323846 / 180);
+  auto pixelOf = [&](double x, double y, double z) {
+    return Centre{(1 + x / (-z * tanHalf * 640.0 / 360)) / 2 * 640, (1 + y / (-z * tanHalf)) / 2 * 360};
+  };
+  struct Case {
+    int32_t level;
+    Centre expected;
+  };
+  for (const Case& c : {Case{0, pixelOf(0.7, 0, -1.8)}, Case{20, pixelOf(0.7, -0.4, -1.6)}}) {
+    SCOPED_TRACE(c.level);
+    Show.Pulse = 0;
+    Music.MusicLevel = c.level;
+    run.FrameAt(0);
+    const Centre found = RedCentre(run.Picture(), 100);
+    EXPECT_NEAR(found.X, c.expected.X, 2.0);
+    EXPECT_NEAR(found.Y, c.expected.Y, 2.0);
+  }
 }
