@@ -29,14 +29,15 @@ const std::filesystem::path& DefaultMediaFolder() {
   return folder->Path();
 }
 
-ShowRun::ShowRun(int width, int height) : Gl(width, height), Window(width, height) {
+ShowRun::ShowRun(int width, int height, const std::filesystem::path& folder)
+    : Gl(width, height), Window(width, height) {
   Clock = ClockState{};
   Music = MusicState{};
   Show = ShowState{};
   previousTicks_ = platform::SetTickSource([this] { return Now; });
   previousDesktop_ = platform::SetDesktopRectSource([width, height] { return platform::Rect{0, 0, width, height}; });
   previousFolder_ = std::filesystem::current_path();
-  std::filesystem::current_path(DefaultMediaFolder());
+  std::filesystem::current_path(folder.empty() ? DefaultMediaFolder() : folder);
 
   CreateRenderContext(Window);
   SetupViewport(width, height);

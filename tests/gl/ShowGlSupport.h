@@ -19,9 +19,9 @@
 class ShowRun {
  public:
   // Fresh clock, music and show state; a width x height framebuffer that is also the desktop; the
-  // working folder set to the default media's; then the rendering context, the viewport and InitScene.
-  // The tick counter reads kStartTick during start-up.
-  ShowRun(int width, int height);
+  // working folder set to `folder` (which holds media/; the default media's when empty); then the
+  // rendering context, the viewport and InitScene. The tick counter reads kStartTick during start-up.
+  ShowRun(int width, int height, const std::filesystem::path& folder = {});
   // Music released, the show's objects freed, the context destroyed; clock, desktop and folder restored.
   ~ShowRun();
   ShowRun(const ShowRun&) = delete;

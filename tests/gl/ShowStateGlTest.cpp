@@ -8,10 +8,12 @@
 #include <set>
 
 #include "ShowGlSupport.h"
+#include "TempDir.h"
 #include "app/Music.h"
 #include "app/ShowClock.h"
 #include "app/ShowScenes.h"
 #include "app/ShowState.h"
+#include "tools/media/MediaImages.h"
 
 namespace {
 
@@ -80,6 +82,49 @@ TEST(ShowStartGl, InitSceneLeavesLessDepthTestTexturingAndTenDistinctTextures) {
   EXPECT_EQ(Show.MetaBallSet->Extent, 7.5f);
   EXPECT_NE(Show.TextFont->ListBase, 0u);
   EXPECT_EQ(Clock.StartTicks, ShowRun::kStartTick);
+}
+
+// A media folder without the flare, with three photos and without the module: the flare's box, the
+// photo box and the music's box in start-up's order; the quadric, the music and the clock still start,
+// the missing slots stay at texture 0, and every part of the time line draws without an error.
+TEST(ShowStartGl, MissingMediaGivesItsBoxesInOrderAndTheShowRunsWithWhatThereIs) {
+  TempDir dir;
+  const auto media = dir.Path() / "media";
+  WriteDefaultImages(media);
+  std::filesystem::remove(media / "texturas/flare.jpg");
+  std::filesystem::remove_all(media / "fotos/viaje");
+  for (const char* photo : {"04-nevada.jpg", "05-noche.jpg", "06-campo.jpg"})
+    std::filesystem::remove(media / "fotos" / photo);
+
+  ShowRun run(160, 90, dir.Path());
+  const auto& boxes = run.Boxes.Boxes;
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].Caption, "BMP Unit");
+  EXPECT_NE(boxes[0].Text.find("media/texturas/flare.jpg"), std::string::npos) << boxes[0].Text;
+  EXPECT_EQ(boxes[1].Caption, "Darorad");
+  EXPECT_EQ(boxes[1].Icon, platform::MessageIcon::Error);
+  EXPECT_NE(boxes[1].Text.find("Only 3 photos"), std::string::npos) << boxes[1].Text;
+  EXPECT_NE(boxes[1].Text.find("media/fotos/"), std::string::npos) << boxes[1].Text;
+  EXPECT_TRUE(boxes[2].Caption == "Sound" || boxes[2].Caption == "Sonido") << boxes[2].Caption;
+  EXPECT_EQ(Music.MusicHandle, 0u);
+
+  EXPECT_EQ(Show.FlareTexture, 0u);
+  for (int i = 0; i < 3; ++i) EXPECT_NE(Show.PhotoTextures[i], 0u) << i;
+  for (int i = 3; i < 9; ++i) EXPECT_EQ(Show.PhotoTextures[i], 0u) << i;
+  EXPECT_NE(Show.PhotoTextures[9], 0u);
+  EXPECT_NE(Show.Quadric, nullptr);
+  EXPECT_EQ(Clock.StartTicks, ShowRun::kStartTick);
+
+  for (uint32_t ms : {0u, 20000u, 45000u, 120000u, 150000u, 250000u}) {
+    SCOPED_TRACE(ms);
+    Show.PhotoIndex = 4;  // an empty slot on the metaballs
+    Show.NextPhotoSwitch = float(ms + 5000);
+    run.FrameAt(ms);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(GetMatrix(GL_MODELVIEW_MATRIX), kIdentity);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+  }
+  EXPECT_EQ(run.Window.Swaps, 6);
 }
 
 // Every frame ends with the state the next one relies on, in every part of the time line: before the
