@@ -86,7 +86,7 @@ bool UpdatingReferences() {
 
 std::string CompareWithReference(const std::string& name, const PngImage& image) {
   const char* root = std::getenv("DARORAD_SOURCE_DIR");
-  const std::string reference = std::string(root ? root : ".") + "/tests/reference/" + name + ".png";
+  const std::string reference = std::string(root ? root : DARORAD_SOURCE_TREE) + "/tests/reference/" + name + ".png";
   if (UpdatingReferences()) {
     WritePng(reference, image);
     return "";
