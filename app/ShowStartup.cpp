@@ -1,8 +1,11 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <exception>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/Music.h"
 #include "app/ShowClock.h"
@@ -75,6 +78,8 @@ void LoadShow() {
       "media/fotos/*.jpg", platform::kAttrReadOnly | platform::kAttrHidden | platform::kAttrSystem |
                                platform::kAttrArchive));
 
+  // Every texture and the first nine photos are decoded on worker threads while this thread builds the
+  // textures and shows the loaders' boxes one by one, in the load order.
   const struct {
     const char* file;
     GLuint* texture;
@@ -85,14 +90,22 @@ void LoadShow() {
       {"media/texturas/Dado-5.jpg", &Show.DieTextures[5]},  {"media/texturas/Dado-6.jpg", &Show.DieTextures[6]},
       {"media/texturas/cartel.jpg", &Show.PhotoTextures[9]},
   };
-  for (const auto& t : textures) Reported([&] { LoadTextureFile(t.file, *t.texture); });
-  for (int i = 0; i < kPhotosShown; ++i) {
-    if (size_t(i) >= Show.PhotoList->size()) {
-      platform::ShowMessageBox(TooFewPhotosMessage(Show.PhotoList->size()), "Darorad", platform::MessageIcon::Error);
-      break;
-    }
-    Reported([&] { LoadTextureFile((*Show.PhotoList)[i], Show.PhotoTextures[i]); });
+  std::vector<std::string> files;
+  std::vector<GLuint*> targets;
+  for (const auto& t : textures) {
+    files.push_back(t.file);
+    targets.push_back(t.texture);
   }
+  const size_t photos = std::min<size_t>(kPhotosShown, Show.PhotoList->size());
+  for (size_t i = 0; i < photos; ++i) {
+    files.push_back((*Show.PhotoList)[i]);
+    targets.push_back(&Show.PhotoTextures[i]);
+  }
+  const unsigned workers = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+  DecodeAhead decoding(files, workers, workers);
+  for (size_t i = 0; i < files.size(); ++i) Reported([&] { LoadDecodedTexture(decoding.Take(i), *targets[i]); });
+  if (photos < kPhotosShown)
+    platform::ShowMessageBox(TooFewPhotosMessage(Show.PhotoList->size()), "Darorad", platform::MessageIcon::Error);
 
   Show.Quadric.reset(gluNewQuadric());
   if (Show.Quadric) {

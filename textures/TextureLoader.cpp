@@ -33,3 +33,7 @@ void LoadTextureFile(const std::string& fileName, GLuint& texture) {
     case TextureKind::None: break;
   }
 }
+
+void LoadDecodedTexture(const DecodedFile& decoded, GLuint& texture) {
+  if (decoded.Kind != TextureKind::None) Upload(decoded.Result, texture);
+}

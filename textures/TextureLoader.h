@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "textures/DecodeAhead.h"
+
 // Runs the loader the name's ending selects (see TextureKindOf), if any; the outcome shows only in
 // texture and in the loader's message boxes. Exceptions of the loaders pass through.
 void LoadTextureFile(const std::string& fileName, GLuint& texture);
@@ -15,3 +17,7 @@ void LoadTextureFile(const std::string& fileName, GLuint& texture);
 bool LoadBmpTexture(const std::string& fileName, GLuint& texture);
 bool LoadJpegTexture(const std::string& fileName, GLuint& texture);
 bool LoadTgaTexture(const std::string& fileName, GLuint& texture);
+
+// The UI-thread half of a load decoded elsewhere (DecodeTextureFile): the loader's box for a refused
+// file, or the texture built and its name stored. A name no loader takes changes nothing.
+void LoadDecodedTexture(const DecodedFile& decoded, GLuint& texture);

@@ -46,8 +46,7 @@ ShowRun::ShowRun(int width, int height, const std::filesystem::path& folder)
 
 ShowRun::~ShowRun() {
   ReleaseMusic();
-  if (Show.Quadric) gluDeleteQuadric(Show.Quadric);
-  Show.Quadric = nullptr;
+  Show.Quadric.reset();
   DestroyRenderContext();
   FreeShow();
   Show.TextFont.reset();

@@ -1,0 +1,3 @@
+darorad_test(decode_ahead_tests LABEL unit
+  SOURCES unit/DecodeAheadTest.cpp
+  LIBS darorad_texture_decoders)

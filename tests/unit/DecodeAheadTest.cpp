@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "TextureFixtures.h"
+#include "textures/DecodeAhead.h"
+
+// Files of every kind, good and bad, come back in list order with the result a one-by-one decode gives;
+// an exception comes out of Take for its own file only.
+TEST(DecodeAhead, ResultsInListOrderWithEachFilesOwnOutcome) {
+  TempDir dir;
+  std::vector<std::string> files;
+  for (int i = 0; i < 12; ++i) {
+    const int side = 8 + i;
+    files.push_back(dir.Write("p" + std::to_string(i) + ".jpg", EncodeJpeg(side, side / 2, Noise(side, side / 2), 3, JCS_RGB, JCS_YCbCr)));
+  }
+  files.insert(files.begin() + 3, dir.Write("text.jpg", "not a picture"));
+  files.insert(files.begin() + 5, dir.File("missing.bmp"));
+  files.insert(files.begin() + 7, dir.File("ignored.jpeg"));
+  Bytes broken = EncodeJpeg(64, 64, Noise(64, 64), 3, JCS_RGB, JCS_YCbCr);
+  broken[FindMarker(broken, 0xDA) + 4] = 0x33;  // the scan names Huffman tables never defined
+  files.push_back(dir.Write("broken.jpg", broken));
+
+  int exceptions = 0, refusals = 0;
+  for (unsigned workers : {1u, 2u, 4u}) {
+    DecodeAhead ahead(files, workers, 2);
+    for (size_t i = 0; i < files.size(); ++i) {
+      SCOPED_TRACE(files[i]);
+      std::string expectedError, gotError;
+      DecodedFile expected, got;
+      try { expected = DecodeTextureFile(files[i]); } catch (const std::exception& e) { expectedError = e.what(); }
+      try { got = ahead.Take(i); } catch (const std::exception& e) { gotError = e.what(); }
+      EXPECT_EQ(gotError, expectedError);
+      exceptions += !gotError.empty();
+      refusals += got.Kind != TextureKind::None && gotError.empty() && !got.Result.Ok();
+      EXPECT_EQ(got.Kind, expected.Kind);
+      ASSERT_EQ(got.Result.Ok(), expected.Result.Ok());
+      if (got.Result.Ok()) {
+        EXPECT_EQ(got.Result.Image->Width, expected.Result.Image->Width);
+        EXPECT_EQ(got.Result.Image->Pixels, expected.Result.Image->Pixels);
+      } else {
+        EXPECT_EQ(got.Result.Failure.Text, expected.Result.Failure.Text);
+      }
+    }
+  }
+  EXPECT_EQ(exceptions, 3);  // the damaged JPEG, once per run
+  EXPECT_EQ(refusals, 6);    // the text file and the missing BMP
+}
+
+TEST(DecodeAhead, StoppingEarlyJoinsTheWorkers) {
+  TempDir dir;
+  std::vector<std::string> files;
+  for (int i = 0; i < 20; ++i) files.push_back(dir.Write(std::to_string(i) + ".jpg", EncodeJpeg(64, 64, Noise(64, 64), 3, JCS_RGB, JCS_YCbCr)));
+  DecodeAhead ahead(files, 4, 2);
+  EXPECT_TRUE(ahead.Take(0).Result.Ok());
+}  // the destructor must return although 19 files were never taken

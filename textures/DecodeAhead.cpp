@@ -1,0 +1,74 @@
+#include "textures/DecodeAhead.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "textures/BmpDecoder.h"
+#include "textures/JpegDecoder.h"
+#include "textures/TgaDecoder.h"
+
+DecodedFile DecodeTextureFile(const std::string& fileName) {
+  DecodedFile decoded;
+  decoded.Kind = TextureKindOf(fileName);
+  switch (decoded.Kind) {
+    case TextureKind::Bmp: decoded.Result = DecodeBmpFile(fileName); break;
+    case TextureKind::Jpeg: decoded.Result = DecodeJpegFile(fileName); break;
+    case TextureKind::Tga: decoded.Result = DecodeTgaFile(fileName); break;
+    case TextureKind::None: break;
+  }
+  return decoded;
+}
+
+DecodeAhead::DecodeAhead(std::vector<std::string> files, unsigned workers, size_t window)
+    : files_(std::move(files)), window_(std::max<size_t>(1, window)), slots_(files_.size()) {
+  workers = std::max(1u, std::min<unsigned>(workers, unsigned(files_.size())));
+  for (unsigned i = 0; i < workers && !files_.empty(); ++i) workers_.emplace_back([this] { Work(); });
+}
+
+DecodeAhead::~DecodeAhead() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+void DecodeAhead::Work() {
+  for (;;) {
+    size_t index;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [&] { return stopping_ || nextToDecode_ >= files_.size() || nextToDecode_ < taken_ + window_; });
+      if (stopping_ || nextToDecode_ >= files_.size()) return;
+      index = nextToDecode_++;
+    }
+    Slot result;
+    try {
+      result.file = DecodeTextureFile(files_[index]);
+    } catch (...) {
+      result.error = std::current_exception();
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      result.ready = true;
+      slots_[index] = std::move(result);
+    }
+    changed_.notify_all();
+  }
+}
+
+DecodedFile DecodeAhead::Take(size_t index) {
+  assert(index == taken_ && index < files_.size());
+  Slot slot;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return slots_[index].ready; });
+    slot = std::move(slots_[index]);
+    slots_[index] = Slot{};
+    ++taken_;
+  }
+  changed_.notify_all();
+  if (slot.error) std::rethrow_exception(slot.error);
+  return std::move(slot.file);
+}
