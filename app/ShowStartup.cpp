@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <exception>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/Music.h"
@@ -101,7 +100,7 @@ void LoadShow() {
     files.push_back((*Show.PhotoList)[i]);
     targets.push_back(&Show.PhotoTextures[i]);
   }
-  const unsigned workers = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+  const unsigned workers = std::min(4u, platform::UsableProcessorCount());
   DecodeAhead decoding(files, workers, workers);
   for (size_t i = 0; i < files.size(); ++i) Reported([&] { LoadDecodedTexture(decoding.Take(i), *targets[i]); });
   if (photos < kPhotosShown)

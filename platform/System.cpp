@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 #include <X11/Xlib.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <thread>
 
 namespace platform {
 
@@ -24,6 +28,13 @@ void SetScreenSaverActive(bool active) {
     SDL_EnableScreenSaver();
   else
     SDL_DisableScreenSaver();
+}
+
+unsigned UsableProcessorCount() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return unsigned(CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 }  // namespace platform

@@ -13,4 +13,7 @@ bool ScreenSaverEnabled();
 // it until the process ends). The user's stored settings are never written.
 void SetScreenSaverActive(bool active);
 
+// Processors this process may run on (its affinity mask), at least 1.
+unsigned UsableProcessorCount();
+
 }  // namespace platform
