@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Start-up with camera-sized photos: nine 4000x3000 JPEGs (quality 90) with the default textures and
+# module. Prints, for the real program on two processors (taskset -c 0,1), the time from its start to
+# its first frame (its caption appearing) and its peak memory, the median of RUNS runs (5); then the
+# texture loading alone, the straightforward way and the start-up way, in one process on the same files.
+# Usage: bench/startup.sh [BUILD_DIR]   (default build/; needs an X server: it starts its own Xvfb)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build}")
+runs=${RUNS:-5}
+work=$(mktemp -d)
+trap 'stop_xserver; rm -rf "$work"' EXIT
+source scripts/xserver.sh
+
+"$build/make-media" "$work" >/dev/null
+rm -rf "$work/media/fotos"
+"$build/bench/make-big-photos" "$work/media/fotos" 9 4000 3000
+start_xserver
+export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
+
+times=()
+peaks=()
+for run in $(seq 1 "$runs"); do
+  rm -f "$work/time.txt"
+  start=$(date +%s.%N)
+  (cd "$work" && exec taskset -c 0,1 /usr/bin/time -v -o "$work/time.txt" "$build/darorad") &
+  launcher=$!
+  window=""
+  for _ in $(seq 1 3000); do
+    window=$(xdotool search --name '^Pub Zafiro' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    sleep 0.005
+  done
+  first=$(date +%s.%N)
+  [ -n "$window" ] || { echo "the show did not draw a frame" >&2; exit 1; }
+  xdotool windowactivate --sync "$window" key Escape 2>/dev/null || true
+  wait "$launcher"
+  times+=("$(echo "$first - $start" | bc -l)")
+  peaks+=("$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time.txt")")
+done
+
+median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+printf 'processors: %s in all, the program on 2 (taskset -c 0,1)\n' "$(nproc)"
+printf 'start to first frame, %d runs: median %.3f s (min %.3f, max %.3f)\n' "$runs" "$(median "${times[@]}")" \
+  "$(printf '%s\n' "${times[@]}" | sort -g | head -n 1)" "$(printf '%s\n' "${times[@]}" | sort -g | tail -n 1)"
+printf 'peak resident memory: median %d MB (min %d, max %d)\n' "$(( $(median "${peaks[@]}") / 1024 ))" \
+  "$(( $(printf '%s\n' "${peaks[@]}" | sort -g | head -n 1) / 1024 ))" "$(( $(printf '%s\n' "${peaks[@]}" | sort -g | tail -n 1) / 1024 ))"
+echo "texture loading alone, one process, the same nine photos:"
+taskset -c 0,1 "$build/bench/startup_textures_bench" "$work/media/fotos"
