@@ -34,7 +34,8 @@
 #include "tools/media/MediaImages.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of heap bytes in use (its header is not installed with every compiler).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
@@ -192,7 +193,11 @@ TEST(LongRun, ADayOfShowAcrossTheTickWrapStaysFiniteContinuousAndFlat) {
   ASSERT_NE(heapAfterWarmUp, 0u);
   // Mesa's per-frame scene memory varies by a few hundred kilobytes from frame to frame.
   EXPECT_LT(heapGrowth, 512u * 1024);
+#if !defined(__SANITIZE_ADDRESS__)
+  // Under AddressSanitizer freed blocks wait in its quarantine and stay resident; the heap count above
+  // is the measure there.
   EXPECT_LT(residentGrowth, 1024u * 1024);
+#endif
 
   for (int i = 0; i < 10; ++i) EXPECT_TRUE(photoSeen[i]) << "photo slot " << i << " never shown";
   EXPECT_TRUE(scrollerRan);
