@@ -1,5 +1,5 @@
-// The vector loops of the per-frame pass: the field terms of one ball over the whole lattice, and the
-// values, outside bits and normals written out. One table per instruction set; every table gives the
+// The vector loops of the per-frame pass: the field terms of one ball over the whole lattice, the
+// values and outside bits written out, and normals scaled to unit length. One table per instruction set; every table gives the
 // same bits, since each lane does the scalar arithmetic of the design, operation for operation.
 #pragma once
 #include <cstdint>
@@ -14,11 +14,12 @@ struct TFieldKernels {
   // ZSquares S² (one plane).
   void (*AddBallTerms)(const double* XSquares, const double* YSquares, const double* ZSquares, double R2,
                        float* Values, int32_t S);
-  // FieldValue of every point := Values at its index; bit k mod 64 of Outside[(i·S + j)·W + k / 64],
-  // W = (S + 63) / 64, set when that value is below 1.0 (other bits clear); SurfaceNormal of every
-  // interior point := the central differences of Values, scaled to unit length as ScaleToUnit does.
-  // Outer-face normals are not touched.
-  void (*StoreValuesAndNormals)(const float* Values, int32_t S, TSamplePoint* Points, uint64_t* Outside);
+  // FieldValue of every point := Values at its index, and bit k mod 64 of
+  // Outside[(i·S + j)·W + k / 64], W = (S + 63) / 64, set when that value is below 1.0 (other bits
+  // clear).
+  void (*StoreValues)(const float* Values, int32_t S, TSamplePoint* Points, uint64_t* Outside);
+  // ScaleToUnit on each of the Count vectors (X[m], Y[m], Z[m]), in place.
+  void (*ScaleNormals)(float* X, float* Y, float* Z, int32_t Count);
 };
 
 // Baseline x86-64 (SSE2) code; runs everywhere.

@@ -58,7 +58,15 @@ void TMetaBalls::BuildGrid() {
   Scratch.AxisX.resize(size_t(S));
   Scratch.AxisY.resize(size_t(S));
   Scratch.AxisZ.resize(size_t(S));
-  Scratch.Outside.resize(Plane * size_t((S + 63) / 64));
+  const size_t Words = size_t(BitRowWords(n));
+  Scratch.Outside.resize(Plane * Words);
+  Scratch.Needed.resize(Plane * Words);
+  Scratch.Crossed.resize(size_t(n) * size_t(n) * Words);
+  const size_t Interior = size_t(LatticeCount(n - 1));
+  Scratch.NormalIndex.resize(Interior);
+  Scratch.NormalX.resize(Interior);
+  Scratch.NormalY.resize(Interior);
+  Scratch.NormalZ.resize(Interior);
 
   const auto Coordinate = [&](int32_t Index) { return float(double(Index) / n * Extent - Extent / 2.0); };
   for (int32_t i = 0; i <= n; ++i)
@@ -117,8 +125,20 @@ void TMetaBalls::Render(TTriangleSink Sink) {
     Kernels.AddBallTerms(XSquares, YSquares, ZSquares, double(Ball->Radius) * Ball->Radius, Values, S);
   }
 
-  Kernels.StoreValuesAndNormals(Values, S, Points.data(), Scratch.Outside.data());
-  PolygonizeCrossedCells(Cells.data(), n, Scratch.Outside.data(), Wireframe, Sink);
+  Kernels.StoreValues(Values, S, Points.data(), Scratch.Outside.data());
+
+  // Normals only where the polygonizer reads them: at the corners of crossed cells.
+  FindCrossedCells(n, Scratch.Outside.data(), Scratch.Crossed.data(), Scratch.Needed.data());
+  float* const NormalX = Scratch.NormalX.data();
+  float* const NormalY = Scratch.NormalY.data();
+  float* const NormalZ = Scratch.NormalZ.data();
+  const int32_t Count =
+      GatherNormals(Values, n, Scratch.Needed.data(), Scratch.NormalIndex.data(), NormalX, NormalY, NormalZ);
+  Kernels.ScaleNormals(NormalX, NormalY, NormalZ, Count);
+  for (int32_t m = 0; m < Count; ++m)
+    Points[size_t(Scratch.NormalIndex[size_t(m)])].SurfaceNormal = {NormalX[m], NormalY[m], NormalZ[m]};
+
+  PolygonizeCrossedCells(Cells.data(), n, Scratch.Outside.data(), Scratch.Crossed.data(), Wireframe, Sink);
 }
 
 void ScaleToUnit(TVector& V) {

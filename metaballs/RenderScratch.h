@@ -14,8 +14,11 @@ struct TRenderScratch {
   std::vector<double> XSquares, YSquares, ZSquares;
   // The lattice's coordinate along each axis, per index (S entries each).
   std::vector<float> AxisX, AxisY, AxisZ;
-  // One bit per point, set when the point is outside: W = (S + 63) / 64 words per lattice row (i, j).
-  std::vector<uint64_t> Outside;
+  // Bit rows (CellSweep.h): points outside, cells crossed, points whose normals are read.
+  std::vector<uint64_t> Outside, Crossed, Needed;
+  // The normals to work out this frame: the point's storage index and its x, y and z, (n − 1)³ entries.
+  std::vector<int32_t> NormalIndex;
+  std::vector<float> NormalX, NormalY, NormalZ;
   // The vector code in use; BestFieldKernels() unless a test or benchmark picks another.
   const TFieldKernels* Kernels = nullptr;
 };

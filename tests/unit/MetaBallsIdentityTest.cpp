@@ -1,5 +1,6 @@
 // The per-frame pass gives, bit for bit and in the same order, what the straightforward pass gives:
-// every point's value and normal, every triangle's edges, vertices and normals.
+// every point's value, the normal of every point the polygonizer reads (the corners of crossed cells),
+// every triangle's edges, vertices and normals.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -8,14 +9,28 @@
 #include <string>
 #include <vector>
 
+#include "MetaBallsCrossedCorners.h"
 #include "MetaBallsReference.h"
 #include "MetaBallsShowPaths.h"
 #include "MetaBallsTriangleRecorder.h"
+#include "metaballs/FieldKernels.h"
 #include "metaballs/MetaBalls.h"
 
 namespace {
 
 uint32_t Bits(float Value) { return std::bit_cast<uint32_t>(Value); }
+
+// Every instruction set this processor offers, each test run once with each.
+class MetaBallsIdentity : public ::testing::TestWithParam<const TFieldKernels*> {
+ protected:
+  void Use(TMetaBalls& Set) const { Set.Scratch.Kernels = GetParam(); }
+};
+
+std::vector<const TFieldKernels*> OfferedKernels() {
+  std::vector<const TFieldKernels*> Offered = {&GenericFieldKernels()};
+  if (const TFieldKernels* Avx2 = Avx2FieldKernels()) Offered.push_back(Avx2);
+  return Offered;
+}
 
 // Renders Fast with Render and Slow with the reference (both sets alike before the call) and checks
 // that the points and the triangles agree bitwise.
@@ -25,9 +40,12 @@ void ExpectSameFrame(TMetaBalls& Fast, TMetaBalls& Slow, const std::string& Wher
   MetaBallsReference::Render(Slow, SlowOut.Sink());
 
   ASSERT_EQ(Fast.Points.size(), Slow.Points.size()) << Where;
+  const std::vector<bool> Read = CornersOfCrossedCells(Slow);
   for (size_t p = 0; p < Slow.Points.size(); ++p) {
     ASSERT_EQ(Bits(Fast.Points[p].FieldValue), Bits(Slow.Points[p].FieldValue)) << Where << " point " << p;
-    ASSERT_TRUE(SameBits(Fast.Points[p].SurfaceNormal, Slow.Points[p].SurfaceNormal)) << Where << " point " << p;
+    if (Read[p]) {
+      ASSERT_TRUE(SameBits(Fast.Points[p].SurfaceNormal, Slow.Points[p].SurfaceNormal)) << Where << " point " << p;
+    }
   }
   ASSERT_EQ(FastOut.Triangles.size(), SlowOut.Triangles.size()) << Where;
   for (size_t t = 0; t < SlowOut.Triangles.size(); ++t) {
@@ -42,8 +60,9 @@ void ExpectSameFrame(TMetaBalls& Fast, TMetaBalls& Slow, const std::string& Wher
   }
 }
 
-TEST(MetaBallsIdentity, TheShowOverItsTimeLineAndPulses) {
+TEST_P(MetaBallsIdentity, TheShowOverItsTimeLineAndPulses) {
   TShowBalls Fast, Slow;
+  Use(Fast.Set);
   const float Pulses[] = {0.0f, 0.05f, 0.37f, 1.0f, 2.6f};
   int Frames = 0;
   for (float ElapsedMs = 0; ElapsedMs < 420000; ElapsedMs += 2179.5f) {
@@ -62,10 +81,11 @@ TEST(MetaBallsIdentity, TheShowOverItsTimeLineAndPulses) {
   }
 }
 
-TEST(MetaBallsIdentity, OtherResolutionsAndOutlines) {
+TEST_P(MetaBallsIdentity, OtherResolutionsAndOutlines) {
   // Rows shorter and longer than a machine word, odd and even lattice sizes.
   for (int32_t n : {1, 2, 3, 6, 24, 62, 63, 64, 65, 71}) {
     TShowBalls Fast(n), Slow(n);
+    Use(Fast.Set);
     Fast.Set.Wireframe = Slow.Set.Wireframe = n % 2 == 0;
     for (float ElapsedMs : {0.0f, 31000.0f, 250000.0f}) {
       Fast.MoveTo(ElapsedMs, 0.2f);
@@ -76,7 +96,7 @@ TEST(MetaBallsIdentity, OtherResolutionsAndOutlines) {
   }
 }
 
-TEST(MetaBallsIdentity, BallsOnSamplePointsAndOddSets) {
+TEST_P(MetaBallsIdentity, BallsOnSamplePointsAndOddSets) {
   const auto OnPoint = [](TMetaBall& Ball, const TMetaBalls& Set, int32_t i, int32_t j, int32_t k) {
     const TVector& P = Set.Points[size_t(LatticeIndex(i, j, k, Set.Resolution + 1))].Position;
     Ball.X = P.x;
@@ -100,6 +120,7 @@ TEST(MetaBallsIdentity, BallsOnSamplePointsAndOddSets) {
   for (const Case& C : Cases) {
     TMetaBall FastBalls[3], SlowBalls[3];
     TMetaBalls Fast, Slow;
+    Use(Fast);
     Fast.SetExtent(7.5f);
     Slow.SetExtent(7.5f);
     for (int b = 0; b < C.Balls; ++b) {
@@ -119,5 +140,10 @@ TEST(MetaBallsIdentity, BallsOnSamplePointsAndOddSets) {
     if (HasFatalFailure()) return;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryInstructionSet, MetaBallsIdentity, ::testing::ValuesIn(OfferedKernels()),
+                         [](const ::testing::TestParamInfo<const TFieldKernels*>& Info) {
+                           return std::string(Info.param == &GenericFieldKernels() ? "Baseline" : "Avx2");
+                         });
 
 }  // namespace
