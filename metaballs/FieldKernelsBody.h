@@ -99,6 +99,12 @@ void StoreValues(const float* Values, int32_t S, TSamplePoint* Points, uint64_t*
     const float* const V = Values + Row * S;
     TSamplePoint* const P = Points + Row * S;
     StoreOutsideBits(V, S, Outside + Row * Words);
+    // The points are 28 bytes apart and rarely still cached from the last frame: ask for the lines of a
+    // row a few rows ahead, so that these stores do not wait for them one by one.
+    if (Row + 4 < Rows) {
+      const char* const Ahead = reinterpret_cast<const char*>(P + 4 * ptrdiff_t(S));
+      for (size_t Byte = 0; Byte < S * sizeof(TSamplePoint); Byte += 64) __builtin_prefetch(Ahead + Byte, 1);
+    }
     for (int32_t k = 0; k < S; ++k) P[k].FieldValue = V[k];
   }
 }
