@@ -47,8 +47,13 @@ void LerpSample(const TSamplePoint& A, const TSamplePoint& B, float Mu, TVector&
   // Position x, y, z and normal x, y, z lie in a row of six floats.
   const auto Row = [](const TSamplePoint& P) { return reinterpret_cast<const float*>(&P.Position); };
   const __m128 A4 = _mm_loadu_ps(Row(A)), B4 = _mm_loadu_ps(Row(B));
-  const __m128 A2 = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(Row(A) + 4)));
-  const __m128 B2 = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(Row(B) + 4)));
+  // The last two floats of each row, as one unaligned 8-byte load.
+  const auto LastTwo = [&](const TSamplePoint& P) {
+    double Bits;
+    __builtin_memcpy(&Bits, Row(P) + 4, sizeof Bits);
+    return _mm_castpd_ps(_mm_set_sd(Bits));
+  };
+  const __m128 A2 = LastTwo(A), B2 = LastTwo(B);
   const __m128d M = _mm_set1_pd(double(Mu));
   const auto Pair = [&](__m128 a, __m128 b) {
     const __m128d Ad = _mm_cvtps_pd(a);
