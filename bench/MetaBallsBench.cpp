@@ -1,11 +1,19 @@
 // Cost of one metaball frame (field, normals, polygonization) without OpenGL output: the show's five
-// balls of radius 0.9 in a cube of edge 7.5, on their paths at chosen show times, at several resolutions.
+// balls of radius 0.9 in a cube of edge 7.5, on their paths. The per-frame pass is measured against the
+// straightforward pass it must match bit for bit, in the same run; after the Google Benchmark cases a
+// summary gives microseconds per frame at n = 25 for both, their spread and the ratio.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <vector>
 
+#include "metaballs/FieldKernels.h"
 #include "metaballs/MetaBalls.h"
+#include "tests/unit/MetaBallsReference.h"
+#include "tests/unit/MetaBallsShowPaths.h"
 
 namespace {
 
@@ -23,36 +31,20 @@ struct TCountingSink {
   }
 };
 
-// The show's set: Resolution n, Extent 7.5, five balls of radius 0.9, ball 4 resting at the origin.
-struct TShowBalls {
-  TMetaBall Ball[5];
-  TMetaBalls Set;
+enum TPass { Fast, FastBaseline, Reference };
 
-  explicit TShowBalls(int32_t n) {
-    Set.Resolution = n;
-    Set.SetExtent(7.5f);
-    for (TMetaBall& B : Ball) {
-      B.Radius = 0.9f;
-      Set.AddBall(&B);
-    }
-  }
+void RenderFrame(TShowBalls& Show, TPass Pass, TCountingSink& Counter) {
+  if (Pass == Reference)
+    MetaBallsReference::Render(Show.Set, Counter.Sink());
+  else
+    Show.Set.Render(Counter.Sink());
+}
 
-  // Balls 0 to 3 on their paths at show time ElapsedMs, with no music pulse.
-  void MoveTo(float ElapsedMs) {
-    const float t = float(ElapsedMs / 5000.0);
-    const double Paths[4][3] = {
-        {2 * std::sin(2.3 * t), 1.3 * std::sin(1.5 * t), 0.7 * std::cos(2.2 * t)},
-        {1.5 * std::sin(2.5 * t), 2 * std::cos(2.5 * t), 0.5 * std::cos(0.2 * t)},
-        {2 * std::cos(1.3 * t + 10.0 / 3.0), 1.3 * std::sin(2.6 * t + 15.0 / 7.0), 0.5 * std::cos(3.2 * t + 2)},
-        {2.3 * std::cos(double(t)), 1.7 * std::sin(2.0 * t), 0.2 * std::sin(0.9 * t)},
-    };
-    for (int b = 0; b < 4; ++b) {
-      Ball[b].X = float(Paths[b][0]);
-      Ball[b].Y = float(Paths[b][1]);
-      Ball[b].Z = float(Paths[b][2]);
-    }
-  }
-};
+TShowBalls* NewShow(int32_t n, TPass Pass) {
+  auto* Show = new TShowBalls(n);
+  if (Pass == FastBaseline) Show->Set.Scratch.Kernels = &GenericFieldKernels();
+  return Show;
+}
 
 // One frame at a fixed show time: Args are n and the show time in milliseconds.
 void RenderAtShowTime(benchmark::State& State) {
@@ -65,17 +57,66 @@ void RenderAtShowTime(benchmark::State& State) {
 }
 
 // Frames of a running show, 16 ms of show time apart: Arg is n.
+template <TPass Pass>
 void RenderMoving(benchmark::State& State) {
-  TShowBalls Show(int32_t(State.range(0)));
+  TShowBalls* Show = NewShow(int32_t(State.range(0)), Pass);
   TCountingSink Counter;
   float ElapsedMs = 0;
   for (auto _ : State) {
-    Show.MoveTo(ElapsedMs);
-    Show.Set.Render(Counter.Sink());
+    Show->MoveTo(ElapsedMs);
+    RenderFrame(*Show, Pass, Counter);
     ElapsedMs += 16;
   }
   benchmark::DoNotOptimize(Counter.Checksum);
   State.counters["triangles/frame"] = double(Counter.Triangles) / double(State.iterations());
+  delete Show;
+}
+
+// Microseconds per frame over Frames frames of a running show at n = 25, from show time StartMs.
+double MicrosecondsPerFrame(TShowBalls& Show, TPass Pass, float StartMs, int Frames) {
+  TCountingSink Counter;
+  const auto Start = std::chrono::steady_clock::now();
+  for (int f = 0; f < Frames; ++f) {
+    Show.MoveTo(StartMs + 16.0f * f);
+    RenderFrame(Show, Pass, Counter);
+  }
+  const auto End = std::chrono::steady_clock::now();
+  benchmark::DoNotOptimize(Counter.Checksum);
+  return std::chrono::duration<double, std::micro>(End - Start).count() / Frames;
+}
+
+struct TFigures {
+  double Median, Min, Max;
+};
+
+TFigures Summarise(std::vector<double> Runs) {
+  std::sort(Runs.begin(), Runs.end());
+  return {Runs[Runs.size() / 2], Runs.front(), Runs.back()};
+}
+
+// Rounds of 2000 frames each, the passes taking turns so that they share the machine's moods.
+void PrintSummary() {
+  constexpr int Rounds = 9, Frames = 2000;
+  const TPass Passes[] = {Reference, Fast, FastBaseline};
+  const char* const Names[] = {"reference (straightforward)", "per-frame pass, best kernels",
+                               "per-frame pass, baseline kernels"};
+  std::vector<double> Runs[3];
+  for (int r = 0; r < Rounds; ++r)
+    for (int p = 0; p < 3; ++p) {
+      TShowBalls* Show = NewShow(25, Passes[p]);
+      Runs[p].push_back(MicrosecondsPerFrame(*Show, Passes[p], 37000.0f * r, Frames));
+      delete Show;
+    }
+  std::printf("\nMetaball frame at n = 25, five balls, %d rounds of %d frames (best kernels: %s)\n", Rounds, Frames,
+              Avx2FieldKernels() ? "AVX2" : "baseline");
+  TFigures Figures[3];
+  for (int p = 0; p < 3; ++p) {
+    Figures[p] = Summarise(Runs[p]);
+    std::printf("  %-34s median %7.1f us/frame  (min %7.1f, max %7.1f)\n", Names[p], Figures[p].Median,
+                Figures[p].Min, Figures[p].Max);
+  }
+  std::printf("  ratio reference / best kernels      %.2f\n", Figures[0].Median / Figures[1].Median);
+  std::printf("  ratio reference / baseline kernels  %.2f\n", Figures[0].Median / Figures[2].Median);
 }
 
 }  // namespace
@@ -84,6 +125,15 @@ BENCHMARK(RenderAtShowTime)
     ->ArgsProduct({{25, 50, 100}, {0, 25000, 103100, 150000, 300000}})
     ->ArgNames({"n", "ms"})
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(RenderMoving)->ArgName("n")->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RenderMoving<Fast>)->Name("RenderMoving")->ArgName("n")->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RenderMoving<FastBaseline>)->Name("RenderMovingBaselineKernels")->ArgName("n")->Arg(25)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RenderMoving<Reference>)->Name("ReferenceMoving")->ArgName("n")->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  PrintSummary();
+  return 0;
+}

@@ -1,9 +1,13 @@
 // The field, the sampling lattice and the per-frame pass of TMetaBalls.
 #include "metaballs/MetaBalls.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+
+#include "metaballs/CellSweep.h"
+#include "metaballs/FieldKernels.h"
 
 float TMetaBall::FieldContribution(const TVector& P) const {
   const double Dx = double(P.x) - X;
@@ -12,7 +16,10 @@ float TMetaBall::FieldContribution(const TVector& P) const {
   return float(double(Radius) * Radius / (Dx * Dx + Dy * Dy + Dz * Dz));
 }
 
-TMetaBalls::TMetaBalls() { BuildGrid(); }
+TMetaBalls::TMetaBalls() {
+  Scratch.Kernels = &BestFieldKernels();
+  BuildGrid();
+}
 
 void TMetaBalls::SetExtent(float Value) {
   Extent = Value;
@@ -43,6 +50,23 @@ void TMetaBalls::BuildGrid() {
   const int32_t S = n + 1;
   Points.resize(size_t(LatticeCount(S)));
   Cells.resize(size_t(LatticeCount(n)));
+  const size_t Plane = size_t(S) * size_t(S);
+  Scratch.Values.resize(size_t(LatticeCount(S)));
+  Scratch.XSquares.resize(size_t(S));
+  Scratch.YSquares.resize(Plane);
+  Scratch.ZSquares.resize(Plane);
+  Scratch.AxisX.resize(size_t(S));
+  Scratch.AxisY.resize(size_t(S));
+  Scratch.AxisZ.resize(size_t(S));
+  const size_t Words = size_t(BitRowWords(n));
+  Scratch.Outside.resize(Plane * Words);
+  Scratch.Needed.resize(Plane * Words);
+  Scratch.Crossed.resize(size_t(n) * size_t(n) * Words);
+  const size_t Interior = size_t(LatticeCount(n - 1));
+  Scratch.NormalIndex.resize(Interior);
+  Scratch.NormalX.resize(Interior);
+  Scratch.NormalY.resize(Interior);
+  Scratch.NormalZ.resize(Interior);
 
   const auto Coordinate = [&](int32_t Index) { return float(double(Index) / n * Extent - Extent / 2.0); };
   for (int32_t i = 0; i <= n; ++i)
@@ -68,25 +92,53 @@ void TMetaBalls::Render(TTriangleSink Sink) {
   const int32_t n = Resolution;
   const int32_t S = n + 1;
   assert(n >= 1 && Points.size() == size_t(LatticeCount(S)) && Cells.size() == size_t(LatticeCount(n)));
+  assert(Scratch.Values.size() == Points.size() && Scratch.Kernels);
+  const TFieldKernels& Kernels = *Scratch.Kernels;
 
-  // Storage order is i outermost, k innermost.
-  for (TSamplePoint& Point : Points) Point.FieldValue = FieldAt(Point.Position);
+  // The lattice is regular: a coordinate depends on its own index only.
+  for (int32_t Index = 0; Index < S; ++Index) {
+    Scratch.AxisX[size_t(Index)] = Points[size_t(LatticeIndex(Index, 0, 0, S))].Position.x;
+    Scratch.AxisY[size_t(Index)] = Points[size_t(LatticeIndex(0, Index, 0, S))].Position.y;
+    Scratch.AxisZ[size_t(Index)] = Points[size_t(LatticeIndex(0, 0, Index, S))].Position.z;
+  }
 
-  TSamplePoint* const P = Points.data();
-  const ptrdiff_t Di = ptrdiff_t(S) * S;
-  const ptrdiff_t Dj = S;
-  for (int32_t i = 1; i < n; ++i)
-    for (int32_t j = 1; j < n; ++j)
-      for (int32_t k = 1; k < n; ++k) {
-        TSamplePoint* const Here = P + LatticeIndex(i, j, k, S);
-        TVector& Normal = Here->SurfaceNormal;
-        Normal.x = Here[-Di].FieldValue - Here[Di].FieldValue;
-        Normal.y = Here[-Dj].FieldValue - Here[Dj].FieldValue;
-        Normal.z = Here[-1].FieldValue - Here[1].FieldValue;
-        ScaleToUnit(Normal);
-      }
+  // FieldAt at every point, ball after ball: each point's sum gets its terms in index order. Each
+  // square of an offset is the one FieldContribution works out, so only the sums are left to the loop.
+  float* const Values = Scratch.Values.data();
+  std::fill(Scratch.Values.begin(), Scratch.Values.end(), 0.0f);
+  double* const XSquares = Scratch.XSquares.data();
+  double* const YSquares = Scratch.YSquares.data();
+  double* const ZSquares = Scratch.ZSquares.data();
+  for (const TMetaBall* Ball : Balls) {
+    for (int32_t Index = 0; Index < S; ++Index) {
+      const double Dx = double(Scratch.AxisX[size_t(Index)]) - Ball->X;
+      const double Dz = double(Scratch.AxisZ[size_t(Index)]) - Ball->Z;
+      XSquares[Index] = Dx * Dx;
+      ZSquares[Index] = Dz * Dz;
+    }
+    for (int32_t j = 0; j < S; ++j) {
+      const double Dy = double(Scratch.AxisY[size_t(j)]) - Ball->Y;
+      double* const YRow = YSquares + ptrdiff_t(j) * S;
+      std::fill(YRow, YRow + S, Dy * Dy);
+      if (j > 0) std::copy(ZSquares, ZSquares + S, ZSquares + ptrdiff_t(j) * S);
+    }
+    Kernels.AddBallTerms(XSquares, YSquares, ZSquares, double(Ball->Radius) * Ball->Radius, Values, S);
+  }
 
-  for (const TSampleCell& Cell : Cells) PolygonizeCell(Cell, Wireframe, Sink);
+  Kernels.StoreValues(Values, S, Points.data(), Scratch.Outside.data());
+
+  // Normals only where the polygonizer reads them: at the corners of crossed cells.
+  FindCrossedCells(n, Scratch.Outside.data(), Scratch.Crossed.data(), Scratch.Needed.data());
+  float* const NormalX = Scratch.NormalX.data();
+  float* const NormalY = Scratch.NormalY.data();
+  float* const NormalZ = Scratch.NormalZ.data();
+  const int32_t Count =
+      GatherNormals(Values, n, Scratch.Needed.data(), Scratch.NormalIndex.data(), NormalX, NormalY, NormalZ);
+  Kernels.ScaleNormals(NormalX, NormalY, NormalZ, Count);
+  for (int32_t m = 0; m < Count; ++m)
+    Points[size_t(Scratch.NormalIndex[size_t(m)])].SurfaceNormal = {NormalX[m], NormalY[m], NormalZ[m]};
+
+  PolygonizeCrossedCells(Cells.data(), n, Scratch.Outside.data(), Scratch.Crossed.data(), Wireframe, Sink);
 }
 
 void ScaleToUnit(TVector& V) {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "metaballs/RenderScratch.h"
+
 // Three 32-bit floats; value-initialised to zero.
 struct TVector {
   float x, y, z;
@@ -81,6 +83,8 @@ class TMetaBalls {
   std::vector<TSamplePoint> Points;
   // n³ cells; cell (i, j, k), each 0 to n−1, at LatticeIndex(i, j, k, n).
   std::vector<TSampleCell> Cells;
+  // The per-frame pass's working storage, sized by BuildGrid.
+  TRenderScratch Scratch;
 
   // Resolution 25, Extent 1.0, Wireframe off, no balls; the lattice is built.
   TMetaBalls();
@@ -99,15 +103,18 @@ class TMetaBalls {
   // without balls.
   float FieldAt(const TVector& P) const;
 
-  // Sizes both arrays (before anything refers into them), sets every Position to
+  // Sizes both arrays (before anything refers into them) and the scratch, sets every Position to
   // (index ÷ n) × Extent − Extent ÷ 2 per axis, worked out in double and stored as float, and wires
   // every cell's corners. Leaves FieldValue and SurfaceNormal as they are.
   void BuildGrid();
 
-  // The per-frame pass, in this order: FieldValue at every point; SurfaceNormal at every interior point
-  // (the central differences v(−1) − v(+1) along each axis, not divided by the spacing, then
-  // ScaleToUnit); then PolygonizeCell on every cell, i outermost and k innermost, into Sink. Allocates
-  // nothing, caches nothing between frames, and touches OpenGL only through Sink.
+  // The per-frame pass, in this order: FieldValue := FieldAt(Position) at every point; SurfaceNormal at
+  // every interior point (the central differences v(−1) − v(+1) along each axis, not divided by the
+  // spacing, then ScaleToUnit); then PolygonizeCell on every cell, i outermost and k innermost, into
+  // Sink. The results are those bit for bit; the work is done in vector loops, and cells with all
+  // corners on one side, which draw nothing, are skipped. Expects the Positions and the wiring as
+  // BuildGrid left them. Allocates nothing, caches nothing between frames, and touches OpenGL only
+  // through Sink.
   void Render(TTriangleSink Sink = GlTriangleSink());
 };
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <tuple>
 
+#include "MetaBallsCrossedCorners.h"
 #include "MetaBallsTriangleRecorder.h"
 #include "metaballs/MetaBalls.h"
 
@@ -227,21 +228,27 @@ TEST(MetaBallsRender, OneBallGivesUnitOutwardNormalsAndASphere) {
   TTriangleRecorder Recorder;
   Set.Render(Recorder.Sink());
   const int n = Set.Resolution;
+  const std::vector<bool> Read = CornersOfCrossedCells(Set);
+  int Normals = 0;
   for (int i = 0; i <= n; ++i)
     for (int j = 0; j <= n; ++j)
       for (int k = 0; k <= n; ++k) {
-        const TSamplePoint& Point = Set.Points[LatticeIndex(i, j, k, n + 1)];
+        const size_t Index = size_t(LatticeIndex(i, j, k, n + 1));
+        const TSamplePoint& Point = Set.Points[Index];
         ASSERT_EQ(Point.FieldValue, Set.FieldAt(Point.Position));
         const TVector& N = Point.SurfaceNormal;
-        if (OnOuterFace(i, j, k, n)) {
+        // Outer faces get no normal, and a point no crossed cell reads gets none either.
+        if (OnOuterFace(i, j, k, n) || !Read[Index]) {
           ASSERT_TRUE(IsZero(N));
           continue;
         }
+        ++Normals;
         ASSERT_NEAR(std::sqrt(N.x * N.x + N.y * N.y + N.z * N.z), 1.0, 1e-6);
         const double Outward =
             N.x * (Point.Position.x - Ball.X) + N.y * (Point.Position.y - Ball.Y) + N.z * (Point.Position.z - Ball.Z);
         ASSERT_GT(Outward, 0.0);
       }
+  EXPECT_GT(Normals, 500);
 
   // A sphere of radius 1 at a spacing of 0.16: a few hundred triangles near it, facing outwards.
   EXPECT_GT(Recorder.Triangles.size(), 500u);
@@ -285,9 +292,13 @@ TEST(MetaBallsRender, EachFrameDependsOnTheCurrentBallsOnly) {
   for (int b = 0; b < 2; ++b) Still[b] = Moving[b];
   TTriangleRecorder Once;
   Fresh.Render(Once.Sink());
+  // Normals elsewhere are left from earlier frames; nothing reads them.
+  const std::vector<bool> Read = CornersOfCrossedCells(Fresh);
   for (size_t p = 0; p < Fresh.Points.size(); ++p) {
     ASSERT_EQ(Animated.Points[p].FieldValue, Fresh.Points[p].FieldValue);
-    ASSERT_TRUE(SameBits(Animated.Points[p].SurfaceNormal, Fresh.Points[p].SurfaceNormal));
+    if (Read[p]) {
+      ASSERT_TRUE(SameBits(Animated.Points[p].SurfaceNormal, Fresh.Points[p].SurfaceNormal));
+    }
   }
   ASSERT_EQ(Frame.Triangles.size(), Once.Triangles.size());
   for (size_t t = 0; t < Once.Triangles.size(); ++t)
