@@ -1,0 +1,2 @@
+# Faults of the platform, end to end, and leaks over the real show's frames.
+darorad_e2e_test(faults_e2e_tests ${CMAKE_CURRENT_SOURCE_DIR}/e2e/faults_test.py)
