@@ -1,9 +1,13 @@
 #include "platform/MessageBox.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace platform {
@@ -59,6 +63,72 @@ void AppendUtf8(std::string& out, uint32_t cp) {
   }
 }
 
+// A termination request (SIGTERM, SIGINT) must end the show even while a box is up. SDL shows a box in a
+// child process of the calling thread (X11) or in a helper program it starts (Wayland) and waits for it,
+// restarting the wait when a signal arrives, so the box would hold the process until the user dismissed
+// it. While a box is up, the signal is handed on to the handler that was there (SDL's turns it into a
+// quit event) and the calling thread's children, the box, are killed. Once a request came, later boxes
+// go to standard error instead.
+volatile sig_atomic_t terminationRequested = 0;
+pid_t boxThread = 0;
+struct sigaction previousTerm, previousInt;
+
+// Async-signal-safe: reads /proc/self/task/TID/children with plain system calls.
+void KillBoxProcesses() {
+  char path[64] = "/proc/self/task/";
+  char* p = path + 16;
+  char digits[16];
+  int n = 0;
+  for (pid_t t = boxThread; t > 0 && n < 15; t /= 10) digits[n++] = char('0' + t % 10);
+  while (n > 0) *p++ = digits[--n];
+  for (const char* rest = "/children"; *rest;) *p++ = *rest++;
+  *p = 0;
+  const int fd = open(path, O_RDONLY);
+  if (fd < 0) return;
+  char buffer[512];
+  const ssize_t got = read(fd, buffer, sizeof buffer - 1);
+  close(fd);
+  pid_t child = 0;
+  for (ssize_t i = 0; i < (got > 0 ? got : 0); ++i) {
+    if (buffer[i] >= '0' && buffer[i] <= '9') {
+      child = child * 10 + (buffer[i] - '0');
+    } else {
+      if (child > 0) kill(child, SIGKILL);
+      child = 0;
+    }
+  }
+  if (child > 0) kill(child, SIGKILL);
+}
+
+void OnTerminationDuringBox(int sig) {
+  terminationRequested = 1;
+  const struct sigaction& previous = sig == SIGTERM ? previousTerm : previousInt;
+  if (previous.sa_handler == SIG_IGN) return;
+  KillBoxProcesses();
+  if (previous.sa_handler == SIG_DFL) {
+    signal(sig, SIG_DFL);
+    raise(sig);
+  } else if (previous.sa_flags & SA_SIGINFO) {
+    previous.sa_sigaction(sig, nullptr, nullptr);
+  } else {
+    previous.sa_handler(sig);
+  }
+}
+
+// Shows the box with the termination handler in place for its duration.
+int ShowInterruptible(Uint32 flags, const std::string& caption, const std::string& text) {
+  boxThread = gettid();
+  struct sigaction during {};
+  during.sa_handler = OnTerminationDuringBox;
+  sigemptyset(&during.sa_mask);
+  sigaction(SIGTERM, &during, &previousTerm);
+  sigaction(SIGINT, &during, &previousInt);
+  const int result = terminationRequested ? -1 : SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr);
+  sigaction(SIGTERM, &previousTerm, nullptr);
+  sigaction(SIGINT, &previousInt, nullptr);
+  return result;
+}
+
 }  // namespace
 
 std::string ToDisplayText(const std::string& text) {
@@ -87,7 +157,7 @@ void ShowMessageBox(const std::string& text, const std::string& caption, Message
   const std::string shownText = ToDisplayText(text);
   const std::string shownCaption = ToDisplayText(caption);
   const Uint32 flags = icon == MessageIcon::Error ? SDL_MESSAGEBOX_ERROR : 0;
-  if (SDL_ShowSimpleMessageBox(flags, shownCaption.c_str(), shownText.c_str(), nullptr) != 0)
+  if (ShowInterruptible(flags, shownCaption, shownText) != 0)
     std::fprintf(stderr, "%s: %s\n", shownCaption.c_str(), shownText.c_str());
   ++boxesShown;
 }

@@ -1,0 +1,93 @@
+"""Helpers of the platform-fault tests: message boxes found by caption, the window manager's full-screen
+state, screenshots, the signal mask and resident memory of a running show."""
+import ctypes
+import ctypes.util
+import os
+import re
+import subprocess
+import tempfile
+
+from harness import run
+
+
+def boxes_captioned(caption):
+    """X ids of the mapped top-level windows whose name is exactly `caption`."""
+    out = run(["xwininfo", "-root", "-tree"]).stdout
+    return [m.group(1) for m in re.finditer(r'^\s*(0x[0-9a-f]+) "%s":' % re.escape(caption), out, re.M)]
+
+
+def dismiss_box(window):
+    run(["xdotool", "key", "--window", window, "Return"])
+
+
+def catches_signal(pid, number):
+    """True once the process has a handler of its own for signal `number` (SigCgt in /proc)."""
+    try:
+        with open("/proc/%d/status" % pid) as f:
+            mask = int(re.search(r"^SigCgt:\s*([0-9a-f]+)$", f.read(), re.M).group(1), 16)
+    except (OSError, AttributeError):
+        return False
+    return bool(mask & (1 << (number - 1)))
+
+
+def resident_bytes(pid):
+    with open("/proc/%d/statm" % pid) as f:
+        return int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
+
+
+def lit_fraction(window, x, y, width, height):
+    """Share of the pixels of a rectangle of the window's screenshot brighter than 6 % grey."""
+    with tempfile.NamedTemporaryFile(suffix=".png") as shot:
+        run(["import", "-window", window, shot.name]).check_returncode()
+        out = run(["convert", shot.name, "-crop", "%dx%d+%d+%d" % (width, height, x, y), "+repage",
+                   "-colorspace", "gray", "-threshold", "6%", "-format", "%[fx:mean]", "info:"]).stdout
+    return float(out)
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def leave_full_screen(window):
+    """Asks the window manager to take the window out of full screen (_NET_WM_STATE remove), as a
+    desktop's own controls would; the window can then be sized from outside."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(_XEvent)]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise RuntimeError("cannot open the display")
+    try:
+        event = _XEvent()
+        message = event.xclient
+        message.type = 33  # ClientMessage
+        message.send_event = 1
+        message.display = display
+        message.window = int(window, 0)
+        message.message_type = x11.XInternAtom(display, b"_NET_WM_STATE", 0)
+        message.format = 32
+        message.data[0] = 0  # _NET_WM_STATE_REMOVE
+        message.data[1] = x11.XInternAtom(display, b"_NET_WM_STATE_FULLSCREEN", 0)
+        message.data[3] = 1  # from a normal application
+        substructure = (1 << 19) | (1 << 20)  # SubstructureNotifyMask | SubstructureRedirectMask
+        x11.XSendEvent(display, x11.XDefaultRootWindow(display), 0, substructure, ctypes.byref(event))
+        x11.XFlush(display)
+    finally:
+        x11.XCloseDisplay(display)
+
+
+def full_screen_state(window):
+    return "_NET_WM_STATE_FULLSCREEN" in run(["xprop", "-id", window, "_NET_WM_STATE"]).stdout

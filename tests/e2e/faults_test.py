@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Faults of the platform: no sound device, the window sized from outside, termination requests during
+start-up (also while a start-up box is up), and resident memory over the first thousand frames. The show
+without a display is covered with the window's tests."""
+import os
+import shutil
+import signal
+import time
+
+from faults_support import (boxes_captioned, catches_signal, dismiss_box, full_screen_state, leave_full_screen,
+                            lit_fraction, resident_bytes)
+from harness import Show, check, main, make_media_folder, run, wait_for
+
+
+def wait_for_box(show, caption, timeout=30):
+    def up():
+        check(show.process.poll() is None, "the show exited with %s before the %r box" % (show.process.poll(), caption))
+        return boxes_captioned(caption)
+    return wait_for(up, timeout, "the %r box" % caption)[0]
+
+
+def running_then_escape(show):
+    show.find_window()
+    _, start = show.caption()
+    wait_for(lambda: show.caption()[1] > start + 500, 10, "the show's clock to advance")
+    show.key("Escape")
+    check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
+
+
+def test_no_sound_device_shows_the_box_then_a_silent_show():
+    missing = os.path.join(make_media_folder(with_media=False), "no-such-folder", "out.raw")
+    for env in ({"SDL_AUDIODRIVER": "no-such-driver"},
+                {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": missing}):
+        with Show(extra_env=env) as show:
+            box = wait_for_box(show, "Sonido")
+            time.sleep(0.5)
+            check(boxes_captioned("Sonido") == [box], "more than one sound box for %s" % env)
+            dismiss_box(box)
+            wait_for(lambda: not boxes_captioned("Sonido"), 10, "the sound box to close")
+            check(not boxes_captioned("Sound"), "a module box after the device failed (%s)" % env)
+            running_then_escape(show)
+            check("Sonido" not in show.error_output(), "the box went to standard error: %r" % show.error_output())
+    check(not os.path.exists(os.path.dirname(missing)), "the disk driver created its folder")
+    shutil.rmtree(os.path.dirname(os.path.dirname(missing)), ignore_errors=True)
+
+
+def test_window_sized_from_outside_keeps_drawing_at_the_new_size():
+    with Show() as show:
+        window = show.find_window()
+        leave_full_screen(window)
+        wait_for(lambda: not full_screen_state(window), 5, "the window manager to leave full screen")
+        for width, height in ((320, 180), (960, 540)):
+            run(["xdotool", "windowsize", "--sync", window, str(width), str(height)])
+            check(show.geometry()[2:] == (width, height), "window is %s, not %dx%d" % (show.geometry()[2:], width, height))
+            _, before = show.caption()
+            wait_for(lambda: show.caption()[1] > before + 1000, 10, "frames at %dx%d" % (width, height))
+        # Drawn with the viewport of the small size, the top right quarter would stay cleared to black.
+        lit = lit_fraction(window, 480, 0, 480, 270)
+        check(lit > 0.05, "only %.1f %% of the top right quarter is drawn at 960x540" % (100 * lit))
+        show.key("Escape")
+        check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
+
+
+def test_sigterm_while_a_start_up_box_is_up_ends_the_show():
+    folder = make_media_folder()
+    try:
+        os.unlink(os.path.join(folder, "media", "texturas", "flare.jpg"))
+        for sig in (signal.SIGTERM, signal.SIGINT):
+            with Show(folder=folder) as show:
+                wait_for_box(show, "BMP Unit")
+                show.process.send_signal(sig)
+                check(show.wait_exit() == 0, "exit code %s after %s" % (show.process.returncode, sig.name))
+                check(not boxes_captioned("BMP Unit"), "the box outlived the show")
+                check("flare.jpg" in show.error_output(), "the interrupted box's text was lost: %r" % show.error_output())
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def test_sigterm_at_any_point_of_start_up_exits_zero():
+    folder = make_media_folder()
+    try:
+        # From the moment the program catches the signal (before that the system's default ends it),
+        # through the loading of the media, to the first frames.
+        for delay in (0.0, 0.1, 0.3, 0.6, 1.0, 2.0):
+            with Show(folder=folder) as show:
+                wait_for(lambda: catches_signal(show.process.pid, signal.SIGTERM) or show.process.poll() is not None,
+                         20, "the show to handle SIGTERM", interval=0.001)
+                time.sleep(delay)
+                show.process.send_signal(signal.SIGTERM)
+                check(show.wait_exit() == 0, "exit code %s for SIGTERM %.1f s into start-up" %
+                      (show.process.returncode, delay))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def test_resident_memory_grows_less_than_a_megabyte_from_frame_100_to_1000():
+    with Show() as show:
+        show.find_window()
+        show.activate()
+        frames = 0.0
+        last = show.caption()[1]
+        samples = {}
+        deadline = time.monotonic() + 120
+        while len(samples) < 2:
+            check(time.monotonic() < deadline, "fewer than 1000 frames in 120 s (%.0f)" % frames)
+            time.sleep(0.1)
+            fps, now = show.caption()
+            if fps > 0 and now > last:
+                frames += fps * (now - last) / 1000.0
+            last = now
+            for mark in (100, 1000):
+                if frames >= mark and mark not in samples:
+                    samples[mark] = resident_bytes(show.process.pid)
+        growth = samples[1000] - samples[100]
+        print("resident memory: %.1f MiB at frame 100, %.1f MiB at frame 1000, growth %+d KiB" %
+              (samples[100] / 2**20, samples[1000] / 2**20, growth // 1024), flush=True)
+        check(growth < 2**20, "resident memory grew by %d KiB" % (growth // 1024))
+        show.key("Escape")
+        check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
+
+
+if __name__ == "__main__":
+    main([test_no_sound_device_shows_the_box_then_a_silent_show,
+          test_window_sized_from_outside_keeps_drawing_at_the_new_size,
+          test_sigterm_while_a_start_up_box_is_up_ends_the_show,
+          test_sigterm_at_any_point_of_start_up_exits_zero,
+          test_resident_memory_grows_less_than_a_megabyte_from_frame_100_to_1000])
