@@ -129,6 +129,87 @@ class Show:
         self.close()
 
 
+# libfaketime preloaded into the show alone, so the window's process id stays the show's and the exit code
+# is its own. "+0 x10": the clock starts at the real time and runs ten times as fast.
+FAKETIME_LIBRARY = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+
+
+def fast_clock_env(rate=10):
+    """Environment additions that make the show's monotonic clock run `rate` times as fast."""
+    check(os.path.exists(FAKETIME_LIBRARY), "libfaketime is missing (package faketime)")
+    return {"LD_PRELOAD": FAKETIME_LIBRARY, "FAKETIME": "+0 x%d" % rate, "FAKETIME_DONT_FAKE_MONOTONIC": "0"}
+
+
+def named_windows():
+    """(window id, name) of every named window on the screen that is mapped, from the whole window tree."""
+    out = run(["xwininfo", "-root", "-tree"]).stdout
+    return [(m.group(1), m.group(2)) for m in re.finditer(r'^\s*(0x[0-9a-f]+) "((?:[^"\\]|\\.)*)":', out, re.M)]
+
+
+def box_window(caption):
+    """The id of a mapped message box captioned exactly `caption`, or None."""
+    result = run(["xwininfo", "-name", caption])
+    if result.returncode != 0 or "Map State: IsViewable" not in result.stdout:
+        return None
+    match = re.search(r"Window id: (0x[0-9a-f]+)", result.stdout)
+    return match.group(1) if match else None
+
+
+def find_box(caption, timeout=15, unexpected=()):
+    """Waits for the message box captioned `caption`; fails at once when a box captioned one of `unexpected`
+    shows up first. Returns its window id."""
+    def found():
+        for other in unexpected:
+            check(box_window(other) is None, "box %r came instead of box %r" % (other, caption))
+        return box_window(caption)
+    try:
+        return wait_for(found, timeout, "the message box %r" % caption)
+    except Failure as failure:
+        raise Failure("%s; windows on the screen: %s" % (failure, named_windows()))
+
+
+def dismiss_box(window, caption, timeout=5):
+    """Presses Return in the box; when the key sent to the window is not taken, activates the box first.
+    Returns once no mapped window carries the caption (the next box may reuse the same window id)."""
+    run(["xdotool", "key", "--window", window, "Return"])
+    try:
+        wait_for(lambda: box_window(caption) is None, 1.5, "the box %r to close" % caption)
+    except Failure:
+        run(["xdotool", "windowactivate", "--sync", window])
+        run(["xdotool", "key", "Return"])
+        wait_for(lambda: box_window(caption) is None, timeout, "the box %r to close" % caption)
+
+
+class Screenshot:
+    """The whole screen as 8-bit RGB, row 0 at the top."""
+
+    def __init__(self):
+        self.width, self.height = screen_size()
+        result = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], capture_output=True, timeout=20)
+        check(result.returncode == 0, "import failed: %s" % result.stderr.decode(errors="replace"))
+        self.data = result.stdout
+        check(len(self.data) == self.width * self.height * 3,
+              "screenshot of %d bytes for %dx%d" % (len(self.data), self.width, self.height))
+
+    def pixel(self, x, y):
+        at = (y * self.width + x) * 3
+        return self.data[at], self.data[at + 1], self.data[at + 2]
+
+    def white_rows(self, x0, x1):
+        """Columns x0 to x1 - 1 of each row, top first, as integers with bit x - x0 set where the pixel is
+        white (every channel 250 or more)."""
+        bright = self.data.translate(bytes(v >= 250 for v in range(256)))
+        white = bytes(r & g & b for r, g, b in zip(bright[0::3], bright[1::3], bright[2::3]))
+        digits = white.translate(bytes(ord("0") + (v & 1) for v in range(256)))
+        return [int(digits[y * self.width + x0:y * self.width + x1][::-1], 2) for y in range(self.height)]
+
+    def save(self, path):
+        """Writes the picture as PNG, for a person to look at when a check fails."""
+        subprocess.run(["convert", "-size", "%dx%d" % (self.width, self.height), "-depth", "8", "rgb:-", path],
+                       input=self.data, capture_output=True, timeout=20).check_returncode()
+        return path
+
+
 def screen_size():
     out = run(["xdpyinfo"]).stdout
     w, h = re.search(r"dimensions:\s+(\d+)x(\d+)", out).groups()
