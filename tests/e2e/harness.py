@@ -1,9 +1,11 @@
 """Drives the real show in the X server that test.sh started (DISPLAY), with bounded waits.
 
 Each test runs the binary in a fresh working folder (with the default media when make-media exists),
-finds its window by process id, reads the caption, sends keys and takes the focus away. A test ends
-only the processes it started.
+finds its window by process id, reads the caption, sends keys and takes the focus away; it finds the
+show's message boxes by caption and dismisses them, and reads the screen's pixels. A test ends only the
+processes it started.
 """
+import glob
 import os
 import re
 import shutil
@@ -59,8 +61,10 @@ class Show:
         environment.update(extra_env or {})
         self.stderr_path = os.path.join(tempfile.gettempdir(), "darorad-e2e-%d.err" % os.getpid())
         self.stderr = open(self.stderr_path, "w+")
+        # A group of its own: a message box is a child process of the show (SDL forks it), and it holds
+        # the show's X connection, so it outlives the show unless it is ended with it.
         self.process = subprocess.Popen(list(prefix) + [BINARY], cwd=self.folder, env=environment,
-                                        stdout=subprocess.DEVNULL, stderr=self.stderr)
+                                        stdout=subprocess.DEVNULL, stderr=self.stderr, start_new_session=True)
         self.window = None
 
     # The main window, once it is mapped and carries the frame caption.
@@ -114,9 +118,11 @@ class Show:
         return self.stderr.read()
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait(10)
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)  # the show and any box it left
+        except (ProcessLookupError, PermissionError):  # the group has ended
+            pass
+        self.process.wait(10)
         self.stderr.close()
         os.unlink(self.stderr_path)
         if self.owns_folder:
@@ -129,15 +135,14 @@ class Show:
         self.close()
 
 
-# libfaketime preloaded into the show alone, so the window's process id stays the show's and the exit code
-# is its own. "+0 x10": the clock starts at the real time and runs ten times as fast.
-FAKETIME_LIBRARY = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
-
-
 def fast_clock_env(rate=10):
-    """Environment additions that make the show's monotonic clock run `rate` times as fast."""
-    check(os.path.exists(FAKETIME_LIBRARY), "libfaketime is missing (package faketime)")
-    return {"LD_PRELOAD": FAKETIME_LIBRARY, "FAKETIME": "+0 x%d" % rate, "FAKETIME_DONT_FAKE_MONOTONIC": "0"}
+    """Environment additions that make the show's clocks, the monotonic one included, run `rate` times as
+    fast ("+0 x10": from the real time on, ten times as fast). libfaketime is preloaded into the show
+    itself rather than started through the faketime wrapper, so the window's process id is the show's
+    and the exit code its own."""
+    found = glob.glob("/usr/lib/*/faketime/libfaketime.so.1") + glob.glob("/usr/lib/faketime/libfaketime.so.1")
+    check(found, "libfaketime is missing (package faketime)")
+    return {"LD_PRELOAD": found[0], "FAKETIME": "+0 x%d" % rate, "FAKETIME_DONT_FAKE_MONOTONIC": "0"}
 
 
 def named_windows():

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The show itself, end to end: its clock, late frames under a fast clock, the greeting lines found by
 their glyphs, and start-up with broken media (its boxes in order, then the show)."""
+import contextlib
 import math
 import os
 import shutil
@@ -8,7 +9,7 @@ import subprocess
 import tempfile
 import time
 
-from harness import (Screenshot, Show, check, dismiss_box, fast_clock_env, find_box, main,
+from harness import (Failure, Screenshot, Show, box_window, check, dismiss_box, fast_clock_env, find_box, main,
                      make_media_folder, run, wait_for)
 
 GREETING_LINES = ["Tulumbo", "quiere", "una feliz navidad", "------------------", "Credits:", "Halcon Rojo",
@@ -34,16 +35,18 @@ def wait_for_show_time(show, ms, timeout):
 
 
 def timed_screenshot(show):
-    """A screenshot and the show times read just before and just after it (ms). The caption is set at the
-    start of each frame, so the frame on the screen began at or after `before` minus one frame."""
-    before = show.caption()[1]
+    """A screenshot and the range of show times (ms) its frame can have. The caption is set at the start
+    of each frame, so the frame on the screen is at most one frame older than the caption read before the
+    screenshot, and no newer than the one read after it. A frame lasts about 1000 / FPS ms of show time."""
+    fps, before = show.caption()
     shot = Screenshot()
-    return shot, before, show.caption()[1]
+    return shot, before - 2 * 1000 // max(fps, 1) - 50, show.caption()[1]
 
 
 class Template:
-    """A greeting line as the show writes it: FreeType's monochrome glyphs of the font the show asks
-    fontconfig for, 18 pixels to the em. Rows top first, as integers with bit x = column x of the ink."""
+    """A greeting line much as the show writes it: monochrome glyphs of the font the show asks fontconfig
+    for, 18 pixels to the em, trimmed to the first inked column. Rows top first, as integers with bit x =
+    column x of the ink."""
 
     def __init__(self, text, font):
         out = subprocess.run(["convert", "-background", "black", "-fill", "white", "-font", font,
@@ -82,7 +85,8 @@ class Template:
                 if not candidates:
                     break
             if candidates:
-                candidates &= ~at_least([white[top + y] >> x for x, y in self.gaps], int(len(self.gaps) * 0.3) + 1)
+                blank_white = [white[top + y] >> x for x, y in self.gaps]
+                candidates &= ~at_least(blank_white, int(len(self.gaps) * 0.3) + 1)
             while candidates:
                 lowest = candidates & -candidates
                 candidates ^= lowest
@@ -145,16 +149,26 @@ def sway_fits(found, earliest_ms, latest_ms):
     return False
 
 
-def check_greeting_lines(found, before, after, name, shot):
+def check_greeting_lines(found, earliest, latest, name, shot):
     where = lambda: "%s (saved %s)" % (found, shot.save(shot_path(name)))
-    baselines = {top - LINE_SPACING * i for i, hits in found.items() for _, top in hits}
-    check(max(baselines) - min(baselines) <= 1, "lines not %d px apart: %s" % (LINE_SPACING, where()))
+    # Line i stands LINE_SPACING * i pixels below line 0.
+    line_zero_tops = {top - LINE_SPACING * i for i, hits in found.items() for _, top in hits}
+    check(max(line_zero_tops) - min(line_zero_tops) <= 1, "lines not %d px apart: %s" % (LINE_SPACING, where()))
     for i, hits in found.items():
         for x, _ in hits:
             check(SWAY_CENTRE - SWAY_HALF - 1 <= x <= SWAY_CENTRE + SWAY_HALF + 3,
                   "line %d starts at x = %d, outside the sway: %s" % (i, x, where()))
-    check(sway_fits(found, before - 300, after + 100),
-          "no show time from %d to %d ms sways the lines so: %s" % (before, after, where()))
+    check(sway_fits(found, earliest, latest),
+          "no show time from %d to %d ms sways the lines so: %s" % (earliest, latest, where()))
+
+
+@contextlib.contextmanager
+def telling_errors(show):
+    """Adds what the show wrote on standard error to a failure."""
+    try:
+        yield
+    except Failure as failure:
+        raise Failure("%s; the show's standard error: %r" % (failure, show.error_output())) from None
 
 
 def test_caption_clock_advances_and_the_show_at_45_s_is_not_black():
@@ -171,8 +185,8 @@ def test_caption_clock_advances_and_the_show_at_45_s_is_not_black():
         check(gained >= 3 * (real_ms - 200), "the caption's clock gained %d ms in %d ms at %dx speed"
               % (gained, real_ms, FAST))
         wait_for_show_time(show, 45000, 30)
-        shot, before, after = timed_screenshot(show)
-        check(before <= 50000, "the screenshot came at %d ms, well after 45 s" % before)
+        shot, earliest, latest = timed_screenshot(show)
+        check(latest <= 50000, "the screenshot came at %d ms, well after 45 s" % latest)
         lit, colours = 0, set()
         for at in range(0, len(shot.data), 3 * 7):  # every seventh pixel
             r, g, b = shot.data[at:at + 3]
@@ -180,9 +194,9 @@ def test_caption_clock_advances_and_the_show_at_45_s_is_not_black():
             colours.add((r >> 4, g >> 4, b >> 4))
         sampled = len(shot.data) // (3 * 7)
         check(lit >= sampled // 2, "only %d of %d sampled pixels lit at %d ms (saved %s)"
-              % (lit, sampled, before, shot.save(shot_path("45s"))))
+              % (lit, sampled, latest, shot.save(shot_path("45s"))))
         check(len(colours) >= 50, "only %d colours at %d ms (saved %s)"
-              % (len(colours), before, shot.save(shot_path("45s"))))
+              % (len(colours), latest, shot.save(shot_path("45s"))))
         show.key("Escape")
         check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
 
@@ -197,26 +211,26 @@ def test_greeting_lines_rise_white_on_the_left_after_103_s():
             dismiss_box(find_box("Sound", unexpected=OTHER_BOXES), "Sound")
             show.find_window()
 
-            wait_for_show_time(show, 95000, 40)
-            shot, before, after = timed_screenshot(show)
-            check(after <= SCROLLER_FROM_MS, "the early screenshot came too late, at %d ms" % after)
+            wait_for_show_time(show, 92000, 40)
+            shot, earliest, latest = timed_screenshot(show)
+            check(latest <= SCROLLER_FROM_MS, "the early screenshot came too late, at %d ms" % latest)
             early = greeting_lines_on(shot, templates)
             check(not early, "greeting lines before %d ms, at %d ms: %s (saved %s)"
-                  % (SCROLLER_FROM_MS, before, early, shot.save(shot_path("before-103s"))))
+                  % (SCROLLER_FROM_MS, latest, early, shot.save(shot_path("before-103s"))))
 
             # One line alone may stand on a white part of the picture: look again a little later then.
             wait_for_show_time(show, 118000, 30)
             while True:
-                shot, before, after = timed_screenshot(show)
+                shot, earliest, latest = timed_screenshot(show)
                 found = greeting_lines_on(shot, templates)
                 if found:
-                    check_greeting_lines(found, before, after, "120s", shot)
-                if len(found) >= 2 or before > 135000:
+                    check_greeting_lines(found, earliest, latest, "120s", shot)
+                if len(found) >= 2 or latest > 135000:
                     break
-                wait_for_show_time(show, before + 3000, 10)
+                wait_for_show_time(show, latest + 3000, 10)
             check(found, "no greeting line seen from 118 s to %d ms (saved %s)"
-                  % (before, shot.save(shot_path("120s"))))
-            check(before < 200000, "the late screenshot came after the scroller, at %d ms" % before)
+                  % (latest, shot.save(shot_path("120s"))))
+            check(latest < 200000, "the late screenshot came after the scroller, at %d ms" % latest)
             show.key("Escape")
             check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
     finally:
@@ -235,7 +249,9 @@ def test_broken_media_boxes_come_in_order_then_the_show_runs():
             os.unlink(os.path.join(photos, name))
         check(len(os.listdir(photos)) == 3, "the photo folder holds %s" % os.listdir(photos))
 
-        with Show(folder=folder) as show:
+        for caption in BROKEN_MEDIA_BOXES + OTHER_BOXES:
+            check(box_window(caption) is None, "a box %r is on the screen before the show starts" % caption)
+        with Show(folder=folder) as show, telling_errors(show):
             for k, caption in enumerate(BROKEN_MEDIA_BOXES):
                 others = [c for c in BROKEN_MEDIA_BOXES + OTHER_BOXES if c != caption]
                 box = find_box(caption, unexpected=others)
@@ -248,7 +264,7 @@ def test_broken_media_boxes_come_in_order_then_the_show_runs():
             check(first < 1500, "the show's clock read %d ms just after the last box" % first)
             wait_for(lambda: show.caption()[1] > first + 500, 5, "the show's clock to advance")
             for caption in BROKEN_MEDIA_BOXES + OTHER_BOXES:
-                check(run(["xwininfo", "-name", caption]).returncode != 0, "a box %r after start-up" % caption)
+                check(box_window(caption) is None, "a box %r after start-up" % caption)
             show.key("Escape")
             check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
     finally:
