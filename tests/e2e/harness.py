@@ -1,9 +1,11 @@
 """Drives the real show in the X server that test.sh started (DISPLAY), with bounded waits.
 
 Each test runs the binary in a fresh working folder (with the default media when make-media exists),
-finds its window by process id, reads the caption, sends keys and takes the focus away. A test ends
-only the processes it started.
+finds its window by process id, reads the caption, sends keys and takes the focus away; it finds the
+show's message boxes by caption and dismisses them, and reads the screen's pixels. A test ends only the
+processes it started.
 """
+import glob
 import os
 import re
 import shutil
@@ -59,8 +61,10 @@ class Show:
         environment.update(extra_env or {})
         self.stderr_path = os.path.join(tempfile.gettempdir(), "darorad-e2e-%d.err" % os.getpid())
         self.stderr = open(self.stderr_path, "w+")
+        # A group of its own: a message box is a child process of the show (SDL forks it), and it holds
+        # the show's X connection, so it outlives the show unless it is ended with it.
         self.process = subprocess.Popen(list(prefix) + [BINARY], cwd=self.folder, env=environment,
-                                        stdout=subprocess.DEVNULL, stderr=self.stderr)
+                                        stdout=subprocess.DEVNULL, stderr=self.stderr, start_new_session=True)
         self.window = None
 
     # The main window, once it is mapped and carries the frame caption.
@@ -114,9 +118,11 @@ class Show:
         return self.stderr.read()
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait(10)
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)  # the show and any box it left
+        except (ProcessLookupError, PermissionError):  # the group has ended
+            pass
+        self.process.wait(10)
         self.stderr.close()
         os.unlink(self.stderr_path)
         if self.owns_folder:
@@ -127,6 +133,86 @@ class Show:
 
     def __exit__(self, *exc):
         self.close()
+
+
+def fast_clock_env(rate=10):
+    """Environment additions that make the show's clocks, the monotonic one included, run `rate` times as
+    fast ("+0 x10": from the real time on, ten times as fast). libfaketime is preloaded into the show
+    itself rather than started through the faketime wrapper, so the window's process id is the show's
+    and the exit code its own."""
+    found = glob.glob("/usr/lib/*/faketime/libfaketime.so.1") + glob.glob("/usr/lib/faketime/libfaketime.so.1")
+    check(found, "libfaketime is missing (package faketime)")
+    return {"LD_PRELOAD": found[0], "FAKETIME": "+0 x%d" % rate, "FAKETIME_DONT_FAKE_MONOTONIC": "0"}
+
+
+def named_windows():
+    """(window id, name) of every named window on the screen that is mapped, from the whole window tree."""
+    out = run(["xwininfo", "-root", "-tree"]).stdout
+    return [(m.group(1), m.group(2)) for m in re.finditer(r'^\s*(0x[0-9a-f]+) "((?:[^"\\]|\\.)*)":', out, re.M)]
+
+
+def box_window(caption):
+    """The id of a mapped message box captioned exactly `caption`, or None."""
+    result = run(["xwininfo", "-name", caption])
+    if result.returncode != 0 or "Map State: IsViewable" not in result.stdout:
+        return None
+    match = re.search(r"Window id: (0x[0-9a-f]+)", result.stdout)
+    return match.group(1) if match else None
+
+
+def find_box(caption, timeout=15, unexpected=()):
+    """Waits for the message box captioned `caption`; fails at once when a box captioned one of `unexpected`
+    shows up first. Returns its window id."""
+    def found():
+        for other in unexpected:
+            check(box_window(other) is None, "box %r came instead of box %r" % (other, caption))
+        return box_window(caption)
+    try:
+        return wait_for(found, timeout, "the message box %r" % caption)
+    except Failure as failure:
+        raise Failure("%s; windows on the screen: %s" % (failure, named_windows()))
+
+
+def dismiss_box(window, caption, timeout=5):
+    """Presses Return in the box; when the key sent to the window is not taken, activates the box first.
+    Returns once no mapped window carries the caption (the next box may reuse the same window id)."""
+    run(["xdotool", "key", "--window", window, "Return"])
+    try:
+        wait_for(lambda: box_window(caption) is None, 1.5, "the box %r to close" % caption)
+    except Failure:
+        run(["xdotool", "windowactivate", "--sync", window])
+        run(["xdotool", "key", "Return"])
+        wait_for(lambda: box_window(caption) is None, timeout, "the box %r to close" % caption)
+
+
+class Screenshot:
+    """The whole screen as 8-bit RGB, row 0 at the top."""
+
+    def __init__(self):
+        self.width, self.height = screen_size()
+        result = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], capture_output=True, timeout=20)
+        check(result.returncode == 0, "import failed: %s" % result.stderr.decode(errors="replace"))
+        self.data = result.stdout
+        check(len(self.data) == self.width * self.height * 3,
+              "screenshot of %d bytes for %dx%d" % (len(self.data), self.width, self.height))
+
+    def pixel(self, x, y):
+        at = (y * self.width + x) * 3
+        return self.data[at], self.data[at + 1], self.data[at + 2]
+
+    def white_rows(self, x0, x1):
+        """Columns x0 to x1 - 1 of each row, top first, as integers with bit x - x0 set where the pixel is
+        white (every channel 250 or more)."""
+        bright = self.data.translate(bytes(v >= 250 for v in range(256)))
+        white = bytes(r & g & b for r, g, b in zip(bright[0::3], bright[1::3], bright[2::3]))
+        digits = white.translate(bytes(ord("0") + (v & 1) for v in range(256)))
+        return [int(digits[y * self.width + x0:y * self.width + x1][::-1], 2) for y in range(self.height)]
+
+    def save(self, path):
+        """Writes the picture as PNG, for a person to look at when a check fails."""
+        subprocess.run(["convert", "-size", "%dx%d" % (self.width, self.height), "-depth", "8", "rgb:-", path],
+                       input=self.data, capture_output=True, timeout=20).check_returncode()
+        return path
 
 
 def screen_size():
