@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -75,9 +76,25 @@ Axis MakeAxis(uint32_t in, uint32_t out, bool clampHigh) {
   return axis;
 }
 
+// One float lane per channel (the fourth unused for 3-byte pixels). Each lane does exactly the float
+// operations of a sum over one channel, so the results are those of summing channel by channel.
+typedef float Float4 __attribute__((vector_size(16)));
+typedef int32_t Int4 __attribute__((vector_size(16)));
+typedef uint8_t Byte4 __attribute__((vector_size(4)));
+
 template <int C>
-inline void AddPixel(float (&total)[C], const uint8_t* p, float weight) {
-  for (int k = 0; k < C; ++k) total[k] += float(p[k]) * weight;
+inline Float4 LoadPixel(const uint8_t* p) {
+  Byte4 bytes;
+  if constexpr (C == 4)
+    std::memcpy(&bytes, p, 4);
+  else
+    bytes = Byte4{p[0], p[1], p[2], 0};
+  return __builtin_convertvector(__builtin_convertvector(bytes, Int4), Float4);
+}
+
+template <int C>
+inline void AddPixel(Float4& total, const uint8_t* p, float weight) {
+  total += LoadPixel<C>(p) * weight;
 }
 
 // The pixel at byte offset in the picture from src to end, or its last pixel where offset is past it
@@ -102,7 +119,7 @@ void ResampleBox(const uint8_t* src, MipmapSize in, uint8_t* dst, MipmapSize out
     const uint8_t* bottom = src + size_t(r.HighRead) * stride;
     const bool tallSpan = r.HighInt > r.LowInt;
     for (const Span& c : columns.Spans) {
-      float total[C] = {};
+      Float4 total = {0, 0, 0, 0};
       const bool wideSpan = c.HighInt > c.LowInt;
       if (tallSpan && wideSpan) {
         AddPixel<C>(total, top + size_t(c.LowInt) * C, r.LowWeight * c.LowWeight);
@@ -120,12 +137,12 @@ void ResampleBox(const uint8_t* src, MipmapSize in, uint8_t* dst, MipmapSize out
           const uint8_t* right = c.HighWeight == 0
                                      ? left
                                      : ClampedPixel<C>(src, end, size_t(y) * stride + size_t(c.HighInt + drift) * C);
-          for (int k = 0; k < C; ++k) total[k] += float(left[k]) * c.LowWeight + float(right[k]) * c.HighWeight;
+          total += LoadPixel<C>(left) * c.LowWeight + LoadPixel<C>(right) * c.HighWeight;
         }
         for (int32_t y = r.LowInt + 1; y < r.HighInt; ++y) {
           const uint8_t* row = src + size_t(y) * stride;
           for (int32_t x = c.LowInt + 1; x < c.HighInt; ++x)
-            for (int k = 0; k < C; ++k) total[k] += float(row[size_t(x) * C + k]);
+            total += LoadPixel<C>(row + size_t(x) * C);
         }
       } else if (tallSpan) {
         const uint8_t* p = top + size_t(c.LowInt) * C;
@@ -139,8 +156,13 @@ void ResampleBox(const uint8_t* src, MipmapSize in, uint8_t* dst, MipmapSize out
       } else {
         AddPixel<C>(total, top + size_t(c.LowInt) * C, r.OneWeight * c.OneWeight);
       }
-      // Truncated, as GLU's conversion to a byte; rounding in the sums may overshoot 255 by a hair.
-      for (int k = 0; k < C; ++k) *dst++ = uint8_t(std::min(total[k] / area, 255.0f));
+      // Truncated, as GLU's conversion to a byte; rounding in the sums may overshoot 255 by a hair,
+      // never by a whole unit.
+      Int4 value = __builtin_convertvector(total / area, Int4);
+      value = value < 255 ? value : 255;
+      const Byte4 bytes = __builtin_convertvector(value, Byte4);
+      std::memcpy(dst, &bytes, C);
+      dst += C;
     }
   }
 }
