@@ -1,0 +1,83 @@
+// The state UploadMipmapChain leaves: the same as BuildTexture's.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include "GlTestContext.h"
+#include "textures/MipmapChain.h"
+#include "textures/MipmapUpload.h"
+
+namespace {
+
+GLint Bound() {
+  GLint name = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+  return name;
+}
+
+GLint LevelParameter(GLint level, GLenum what) {
+  GLint value = -1;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, level, what, &value);
+  return value;
+}
+
+PixelBuffer Ramp(uint32_t width, uint32_t height, uint16_t format) {
+  PixelBuffer image;
+  image.Width = width;
+  image.Height = height;
+  image.Format = format;
+  image.Pixels.resize(size_t(width) * height * image.BytesPerPixel());
+  for (size_t i = 0; i < image.Pixels.size(); ++i) image.Pixels[i] = uint8_t(i * 7);
+  return image;
+}
+
+}  // namespace
+
+TEST(UploadMipmapChain, TextureStateAndFormats) {
+  GlTestContext gl;
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 3);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 1);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 2);
+
+  const GLuint rgb = UploadMipmapChain(BuildMipmapChain(Ramp(5, 3, GL_RGB), MaxTextureSize()));
+  ASSERT_NE(rgb, 0u);
+  EXPECT_EQ(Bound(), GLint(rgb));
+  EXPECT_EQ(LevelParameter(0, GL_TEXTURE_INTERNAL_FORMAT), 3);
+  EXPECT_EQ(LevelParameter(0, GL_TEXTURE_WIDTH), 4);
+  EXPECT_EQ(LevelParameter(2, GL_TEXTURE_WIDTH), 1);
+  EXPECT_EQ(LevelParameter(3, GL_TEXTURE_WIDTH), 0);
+  GLint env = 0, mag = 0, min = 0;
+  glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
+  EXPECT_EQ(env, GL_MODULATE);
+  EXPECT_EQ(mag, GL_LINEAR);
+  EXPECT_EQ(min, GL_LINEAR);
+
+  const GLuint rgba = UploadMipmapChain(BuildMipmapChain(Ramp(2, 2, GL_RGBA), MaxTextureSize()));
+  EXPECT_NE(rgba, rgb);
+  EXPECT_EQ(Bound(), GLint(rgba));
+  EXPECT_EQ(LevelParameter(0, GL_TEXTURE_INTERNAL_FORMAT), GL_RGBA);
+
+  GLint alignment = 0, rowLength = 0, skipRows = 0, skipPixels = 0;
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+  glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
+  glGetIntegerv(GL_UNPACK_SKIP_ROWS, &skipRows);
+  glGetIntegerv(GL_UNPACK_SKIP_PIXELS, &skipPixels);
+  EXPECT_EQ(alignment, 8);
+  EXPECT_EQ(rowLength, 3);
+  EXPECT_EQ(skipRows, 1);
+  EXPECT_EQ(skipPixels, 2);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST(UploadMipmapChain, AnEmptyChainGivesANameWithoutImage) {
+  GlTestContext gl;
+  MipmapChain empty;
+  const GLuint name = UploadMipmapChain(empty);
+  EXPECT_NE(name, 0u);
+  EXPECT_EQ(Bound(), GLint(name));
+  EXPECT_EQ(LevelParameter(0, GL_TEXTURE_WIDTH), 0);
+  EXPECT_GE(MaxTextureSize(), 1024u);
+}

@@ -1,0 +1,118 @@
+// The mipmap chain's sizes and arithmetic on small hand-made pictures. The comparison with GLU's own
+// output on real sizes is in tests/gl/MipmapChainGlTest.cpp.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "textures/MipmapChain.h"
+#include "textures/MipmapUpload.h"
+
+namespace {
+
+PixelBuffer Picture(uint32_t width, uint32_t height, uint16_t format, std::vector<uint8_t> pixels) {
+  PixelBuffer image;
+  image.Width = width;
+  image.Height = height;
+  image.Format = format;
+  image.Pixels = std::move(pixels);
+  return image;
+}
+
+// Grey RGB pixels from one value each.
+std::vector<uint8_t> Grey(const std::vector<uint8_t>& values) {
+  std::vector<uint8_t> rgb;
+  for (uint8_t v : values) rgb.insert(rgb.end(), {v, v, v});
+  return rgb;
+}
+
+}  // namespace
+
+TEST(MipmapBaseSize, RoundsEachSideByItsLeadingBitsThenHalvesBothToFit) {
+  struct Row {
+    uint32_t W, H, Max, ExpectW, ExpectH;
+  };
+  const Row rows[] = {
+      {1, 1, 16384, 1, 1},          {5, 3, 16384, 4, 4},           {4000, 3000, 16384, 4096, 2048},
+      {1024, 768, 16384, 1024, 1024}, {640, 480, 16384, 512, 512},  {1000, 3000, 16384, 1024, 2048},
+      {6, 2, 16384, 8, 2},          {3, 1, 16384, 4, 1},           {4000, 3000, 1024, 1024, 512},
+      {2, 50000, 16384, 1, 16384},  {5, 3, 2, 2, 2},               {1, 1, 1, 1, 1},
+      {40000, 3, 16384, 16384, 2},  {4294967295u, 1, 16384, 16384, 1},
+  };
+  for (const Row& r : rows) {
+    const MipmapSize s = MipmapBaseSize(r.W, r.H, r.Max);
+    EXPECT_EQ(s.Width, r.ExpectW) << r.W << "x" << r.H << " max " << r.Max;
+    EXPECT_EQ(s.Height, r.ExpectH) << r.W << "x" << r.H << " max " << r.Max;
+  }
+}
+
+TEST(BuildMipmapChain, LevelsHalveBothSidesDownToOneByOne) {
+  const MipmapChain chain = BuildMipmapChain(Picture(6, 1, GL_RGBA, std::vector<uint8_t>(6 * 4, 9)), 16384);
+  EXPECT_EQ(chain.Format, GL_RGBA);
+  const uint32_t sizes[][2] = {{8, 1}, {4, 1}, {2, 1}, {1, 1}};
+  ASSERT_EQ(chain.Levels.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(chain.Levels[i].Width, sizes[i][0]);
+    EXPECT_EQ(chain.Levels[i].Height, sizes[i][1]);
+    EXPECT_EQ(chain.Levels[i].Pixels.size(), size_t(sizes[i][0]) * sizes[i][1] * 4);
+  }
+  EXPECT_EQ(BuildMipmapChain(Picture(1, 1, GL_RGB, {1, 2, 3}), 16384).Levels.size(), 1u);
+  EXPECT_TRUE(BuildMipmapChain(Picture(0, 5, GL_RGB, {}), 16384).Levels.empty());
+}
+
+TEST(BuildMipmapChain, HalvingRoundsBlocksAndTruncatesPairs) {
+  // 2 x 2 RGBA, one channel per case: 0+1+1+1 -> 1, 0+0+0+1 -> 0, 255+255+255+254 -> 255, 1+2+2+2 -> 2.
+  const MipmapChain square = BuildMipmapChain(
+      Picture(2, 2, GL_RGBA, {0, 0, 255, 1, 1, 0, 255, 2, 1, 0, 255, 2, 1, 1, 254, 2}), 16384);
+  ASSERT_EQ(square.Levels.size(), 2u);
+  EXPECT_EQ(square.Levels[1].Pixels, (std::vector<uint8_t>{1, 0, 255, 2}));
+  // One row: the mean of two neighbours is truncated, 0+1 -> 0, 254+255 -> 254.
+  const MipmapChain row = BuildMipmapChain(Picture(2, 1, GL_RGB, {0, 254, 7, 1, 255, 7}), 16384);
+  ASSERT_EQ(row.Levels.size(), 2u);
+  EXPECT_EQ(row.Levels[1].Pixels, (std::vector<uint8_t>{0, 254, 7}));
+}
+
+TEST(BuildMipmapChain, ResamplesByCoveredAreaAndLeavesGlusEmptyLastRow) {
+  // 3 x 2 grey to 4 x 2: each output pixel covers 3/4 of an input pixel's width: 0, (0 + 2 * 90) / 3,
+  // (2 * 90 + 180) / 3, 180. With a whole-number ratio on the row axis GLU's filter gives the last
+  // output row no weight, so it is black.
+  const MipmapChain chain = BuildMipmapChain(Picture(3, 2, GL_RGB, Grey({0, 90, 180, 10, 10, 10})), 16384);
+  ASSERT_EQ(chain.Levels.size(), 3u);
+  EXPECT_EQ(chain.Levels[0].Width, 4u);
+  EXPECT_EQ(chain.Levels[0].Height, 2u);
+  EXPECT_EQ(chain.Levels[0].Pixels, Grey({0, 60, 120, 180, 0, 0, 0, 0}));
+  // 5 x 3 to 4 x 4 stays inside the picture: a flat picture stays flat.
+  const MipmapChain flat = BuildMipmapChain(Picture(5, 3, GL_RGB, std::vector<uint8_t>(5 * 3 * 3, 200)), 16384);
+  EXPECT_EQ(flat.Levels[0].Pixels, std::vector<uint8_t>(4 * 4 * 3, 200));
+}
+
+TEST(BuildMipmapChain, APictureOfTheBaseSizeBecomesTheBaseLevel) {
+  std::vector<uint8_t> pixels(4 * 2 * 3);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 11);
+  PixelBuffer image = Picture(4, 2, GL_RGB, pixels);
+
+  const MipmapChain copied = BuildMipmapChain(image, 16384);
+  EXPECT_EQ(copied.Levels[0].Pixels, pixels);
+  EXPECT_EQ(image.Pixels, pixels);  // the const overload leaves the picture alone
+
+  const uint8_t* storage = image.Pixels.data();
+  const MipmapChain moved = BuildMipmapChain(std::move(image), 16384);
+  EXPECT_EQ(moved.Levels[0].Pixels.data(), storage);  // taken over, not copied
+  EXPECT_EQ(moved.Levels[0].Pixels, pixels);
+  EXPECT_TRUE(image.Pixels.empty());
+  ASSERT_EQ(moved.Levels.size(), 3u);
+  EXPECT_EQ(moved.Levels[1].Pixels, copied.Levels[1].Pixels);
+}
+
+TEST(BuildMipmapChain, AMovedPictureThatNeedsResamplingIsReleased) {
+  PixelBuffer image = Picture(5, 3, GL_RGB, std::vector<uint8_t>(5 * 3 * 3, 40));
+  const MipmapChain chain = BuildMipmapChain(std::move(image), 16384);
+  EXPECT_EQ(chain.Levels[0].Pixels, std::vector<uint8_t>(4 * 4 * 3, 40));
+  EXPECT_TRUE(image.Pixels.empty());
+  EXPECT_EQ(image.Pixels.capacity(), 0u);
+}
+
+TEST(UploadMipmapChain, WithoutAContextNothingIsBuilt) {
+  const MipmapChain chain = BuildMipmapChain(Picture(1, 1, GL_RGB, {1, 2, 3}), 16384);
+  EXPECT_EQ(UploadMipmapChain(chain), 0u);
+  EXPECT_EQ(MaxTextureSize(), 0u);
+}

@@ -1,0 +1,272 @@
+#include "textures/MipmapChain.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// A side rounded to a power of two by its two leading bits: 1 stays 1, 2 and 3 give 2 and 4, 5 gives 4.
+uint64_t NearestPowerOfTwo(uint32_t side) {
+  uint64_t power = 1;
+  while (side != 1 && side != 3) {
+    side >>= 1;
+    power *= 2;
+  }
+  return side == 3 ? power * 4 : power;
+}
+
+int LevelCount(MipmapSize base) {
+  int count = 1;
+  for (uint32_t side = std::max(base.Width, base.Height); side > 1; side /= 2) ++count;
+  return count;
+}
+
+// Where one output pixel takes its input from along one axis: from Low to High in input pixels, each
+// held as an integer part and a fraction. The fractions come from stepping by in/out in float, as GLU
+// does; since out is a power of two they are exact. A fraction may be 1.0 (then the next pixel
+// contributes nothing), and on an axis whose ratio is a whole number High may be the side's length
+// with a fraction of 0.
+struct Span {
+  int32_t LowInt = 0;
+  int32_t HighInt = 0;
+  int32_t HighRead = 0;  // HighInt, or the last pixel where HighInt is past it (its weight is then 0)
+  float LowWeight = 0;   // 1 - low fraction: share of the pixel at LowInt when the span covers several
+  float HighWeight = 0;  // high fraction: share of the pixel at HighInt when the span covers several
+  float OneWeight = 0;   // high - low fraction: share of the single pixel when LowInt == HighInt
+};
+
+struct Axis {
+  float Ratio = 0;  // input pixels per output pixel
+  std::vector<Span> Spans;
+};
+
+// The spans of out output pixels over in input pixels. clampHigh reproduces GLU's guard on the row
+// axis: a high end at or past the last row is pulled back to the last row before it is used (and stays
+// pulled back for the rows after it). With a whole-number ratio that leaves the last output row with
+// no weight at all, hence black; GLU's pictures have that row, so ours do too.
+Axis MakeAxis(uint32_t in, uint32_t out, bool clampHigh) {
+  Axis axis;
+  axis.Ratio = float(in) / float(out);
+  const int32_t ratioInt = int32_t(std::floor(axis.Ratio));
+  const float ratioFrac = axis.Ratio - float(ratioInt);
+  int32_t lowInt = 0, highInt = ratioInt;
+  float lowFrac = 0, highFrac = ratioFrac;
+  axis.Spans.resize(out);
+  for (Span& span : axis.Spans) {
+    if (clampHigh && highInt >= int32_t(in)) highInt = int32_t(in) - 1;
+    span.LowInt = lowInt;
+    span.HighInt = highInt;
+    span.HighRead = std::min(highInt, int32_t(in) - 1);
+    span.LowWeight = 1 - lowFrac;
+    span.HighWeight = highFrac;
+    span.OneWeight = highFrac - lowFrac;
+    assert(span.HighRead == highInt || highFrac == 0);
+    lowInt = highInt;
+    lowFrac = highFrac;
+    highInt += ratioInt;
+    highFrac += ratioFrac;
+    if (highFrac > 1) {
+      highFrac -= 1;
+      ++highInt;
+    }
+  }
+  return axis;
+}
+
+// One float lane per channel (the fourth unused for 3-byte pixels). Each lane does exactly the float
+// operations of a sum over one channel, so the results are those of summing channel by channel.
+typedef float Float4 __attribute__((vector_size(16)));
+typedef int32_t Int4 __attribute__((vector_size(16)));
+typedef uint8_t Byte4 __attribute__((vector_size(4)));
+
+template <int C>
+inline Float4 LoadPixel(const uint8_t* p) {
+  Byte4 bytes;
+  if constexpr (C == 4)
+    std::memcpy(&bytes, p, 4);
+  else
+    bytes = Byte4{p[0], p[1], p[2], 0};
+  return __builtin_convertvector(__builtin_convertvector(bytes, Int4), Float4);
+}
+
+template <int C>
+inline void AddPixel(Float4& total, const uint8_t* p, float weight) {
+  total += LoadPixel<C>(p) * weight;
+}
+
+// The pixel at byte offset in the picture from src to end, or its last pixel where offset is past it
+// (only for pictures far narrower than the ratio on their row axis).
+template <int C>
+inline const uint8_t* ClampedPixel(const uint8_t* src, const uint8_t* end, size_t offset) {
+  return std::min(src + offset, end - C);
+}
+
+// Area-weighted box filter from in to out (out a power of two on both sides), summing each output
+// pixel's terms in float in the order GLU sums them (top row, bottom row, the left and right columns
+// between them, then the inner pixels) so that the truncated results are GLU's to the bit.
+template <int C>
+void ResampleBox(const uint8_t* src, MipmapSize in, uint8_t* dst, MipmapSize out) {
+  const Axis columns = MakeAxis(in.Width, out.Width, false);
+  const Axis rows = MakeAxis(in.Height, out.Height, true);
+  const float area = columns.Ratio * rows.Ratio;
+  const size_t stride = size_t(in.Width) * C;
+  const uint8_t* end = src + stride * in.Height;
+  for (const Span& r : rows.Spans) {
+    const uint8_t* top = src + size_t(r.LowInt) * stride;
+    const uint8_t* bottom = src + size_t(r.HighRead) * stride;
+    const bool tallSpan = r.HighInt > r.LowInt;
+    for (const Span& c : columns.Spans) {
+      Float4 total = {0, 0, 0, 0};
+      const bool wideSpan = c.HighInt > c.LowInt;
+      if (tallSpan && wideSpan) {
+        AddPixel<C>(total, top + size_t(c.LowInt) * C, r.LowWeight * c.LowWeight);
+        for (int32_t x = c.LowInt + 1; x < c.HighInt; ++x) AddPixel<C>(total, top + size_t(x) * C, r.LowWeight);
+        AddPixel<C>(total, top + size_t(c.HighRead) * C, r.LowWeight * c.HighWeight);
+        AddPixel<C>(total, bottom + size_t(c.LowInt) * C, r.HighWeight * c.LowWeight);
+        for (int32_t x = c.LowInt + 1; x < c.HighInt; ++x)
+          AddPixel<C>(total, bottom + size_t(x) * C, r.HighWeight);
+        AddPixel<C>(total, bottom + size_t(c.HighRead) * C, r.HighWeight * c.HighWeight);
+        // GLU's left and right columns move one pixel to the right with each row between top and bottom
+        // (reading on into the next row past the right edge): only spans over 3 rows or more, from a
+        // ratio of 2 or more on the row axis, have such a second row.
+        for (int32_t y = r.LowInt + 1, drift = 0; y < r.HighInt; ++y, ++drift) {
+          const uint8_t* left = ClampedPixel<C>(src, end, size_t(y) * stride + size_t(c.LowInt + drift) * C);
+          const uint8_t* right = c.HighWeight == 0
+                                     ? left
+                                     : ClampedPixel<C>(src, end, size_t(y) * stride + size_t(c.HighInt + drift) * C);
+          total += LoadPixel<C>(left) * c.LowWeight + LoadPixel<C>(right) * c.HighWeight;
+        }
+        for (int32_t y = r.LowInt + 1; y < r.HighInt; ++y) {
+          const uint8_t* row = src + size_t(y) * stride;
+          for (int32_t x = c.LowInt + 1; x < c.HighInt; ++x)
+            total += LoadPixel<C>(row + size_t(x) * C);
+        }
+      } else if (tallSpan) {
+        const uint8_t* p = top + size_t(c.LowInt) * C;
+        AddPixel<C>(total, p, r.LowWeight * c.OneWeight);
+        for (int32_t y = r.LowInt + 1; y < r.HighInt; ++y) AddPixel<C>(total, p += stride, c.OneWeight);
+        AddPixel<C>(total, bottom + size_t(c.LowInt) * C, c.OneWeight * r.HighWeight);
+      } else if (wideSpan) {
+        AddPixel<C>(total, top + size_t(c.LowInt) * C, c.LowWeight * r.OneWeight);
+        for (int32_t x = c.LowInt + 1; x < c.HighInt; ++x) AddPixel<C>(total, top + size_t(x) * C, r.OneWeight);
+        AddPixel<C>(total, top + size_t(c.HighRead) * C, r.OneWeight * c.HighWeight);
+      } else {
+        AddPixel<C>(total, top + size_t(c.LowInt) * C, r.OneWeight * c.OneWeight);
+      }
+      // Truncated, as GLU's conversion to a byte; rounding in the sums may overshoot 255 by a hair,
+      // never by a whole unit.
+      Int4 value = __builtin_convertvector(total / area, Int4);
+      value = value < 255 ? value : 255;
+      const Byte4 bytes = __builtin_convertvector(value, Byte4);
+      std::memcpy(dst, &bytes, C);
+      dst += C;
+    }
+  }
+}
+
+// Halves width x height pixels (not both 1) into out: each pixel the rounded mean of a 2 x 2 block,
+// or, once a side is 1, the truncated mean of 2 neighbours.
+template <int C>
+void HalvePixels(const uint8_t* in, uint32_t width, uint32_t height, uint8_t* out) {
+  if (width == 1 || height == 1) {
+    // One row or one column: either way neighbours are consecutive in memory.
+    for (uint32_t i = 0; i < std::max(width, height) / 2; ++i, in += 2 * C)
+      for (int k = 0; k < C; ++k) *out++ = uint8_t((in[k] + in[C + k]) / 2);
+    return;
+  }
+  const size_t stride = size_t(width) * C;
+  for (uint32_t y = 0; y < height / 2; ++y) {
+    const uint8_t* upper = in + 2 * y * stride;
+    const uint8_t* lower = upper + stride;
+    for (uint32_t x = 0; x < width / 2; ++x, upper += 2 * C, lower += 2 * C)
+      for (int k = 0; k < C; ++k) *out++ = uint8_t((upper[k] + upper[C + k] + lower[k] + lower[C + k] + 2) / 4);
+  }
+}
+
+void Halve(const uint8_t* in, uint32_t width, uint32_t height, uint8_t* out, int bytesPerPixel) {
+  if (bytesPerPixel == 4)
+    HalvePixels<4>(in, width, height, out);
+  else
+    HalvePixels<3>(in, width, height, out);
+}
+
+// The base level resampled from image (whose size differs from base).
+MipmapLevel ResampledBase(const PixelBuffer& image, MipmapSize base) {
+  MipmapLevel level{base.Width, base.Height, {}};
+  level.Pixels.resize(size_t(base.Width) * base.Height * image.BytesPerPixel());
+  const MipmapSize in{image.Width, image.Height};
+  if (image.Width == 2 * base.Width && image.Height == 2 * base.Height) {
+    Halve(image.Pixels.data(), image.Width, image.Height, level.Pixels.data(), image.BytesPerPixel());
+  } else if (image.BytesPerPixel() == 4) {
+    ResampleBox<4>(image.Pixels.data(), in, level.Pixels.data(), base);
+  } else {
+    ResampleBox<3>(image.Pixels.data(), in, level.Pixels.data(), base);
+  }
+  return level;
+}
+
+void CheckImage(const PixelBuffer& image, uint32_t maxTextureSize) {
+  assert(maxTextureSize > 0);
+  assert(image.Width < (1u << 24) && image.Height < (1u << 24));
+  assert(image.Pixels.size() == size_t(image.Width) * image.Height * image.BytesPerPixel());
+  (void)image;
+  (void)maxTextureSize;
+}
+
+void AppendLowerLevels(MipmapChain& chain) {
+  const int bytesPerPixel = chain.Format == GL_RGBA ? 4 : 3;
+  while (chain.Levels.back().Width > 1 || chain.Levels.back().Height > 1) {
+    const MipmapLevel& above = chain.Levels.back();
+    MipmapLevel next{std::max(above.Width / 2, 1u), std::max(above.Height / 2, 1u), {}};
+    next.Pixels.resize(size_t(next.Width) * next.Height * bytesPerPixel);
+    Halve(above.Pixels.data(), above.Width, above.Height, next.Pixels.data(), bytesPerPixel);
+    chain.Levels.push_back(std::move(next));
+  }
+}
+
+}  // namespace
+
+MipmapSize MipmapBaseSize(uint32_t width, uint32_t height, uint32_t maxTextureSize) {
+  assert(width > 0 && height > 0 && maxTextureSize > 0);
+  uint64_t w = NearestPowerOfTwo(width), h = NearestPowerOfTwo(height);
+  while (w > maxTextureSize || h > maxTextureSize) {
+    w = std::max<uint64_t>(w / 2, 1);
+    h = std::max<uint64_t>(h / 2, 1);
+  }
+  return {uint32_t(w), uint32_t(h)};
+}
+
+MipmapChain BuildMipmapChain(const PixelBuffer& image, uint32_t maxTextureSize) {
+  CheckImage(image, maxTextureSize);
+  MipmapChain chain;
+  chain.Format = image.Format;
+  if (image.Width == 0 || image.Height == 0) return chain;
+  const MipmapSize base = MipmapBaseSize(image.Width, image.Height, maxTextureSize);
+  chain.Levels.reserve(LevelCount(base));
+  if (base.Width == image.Width && base.Height == image.Height)
+    chain.Levels.push_back({base.Width, base.Height, image.Pixels});
+  else
+    chain.Levels.push_back(ResampledBase(image, base));
+  AppendLowerLevels(chain);
+  return chain;
+}
+
+MipmapChain BuildMipmapChain(PixelBuffer&& image, uint32_t maxTextureSize) {
+  CheckImage(image, maxTextureSize);
+  MipmapChain chain;
+  chain.Format = image.Format;
+  if (image.Width > 0 && image.Height > 0) {
+    const MipmapSize base = MipmapBaseSize(image.Width, image.Height, maxTextureSize);
+    chain.Levels.reserve(LevelCount(base));
+    if (base.Width == image.Width && base.Height == image.Height)
+      chain.Levels.push_back({base.Width, base.Height, std::move(image.Pixels)});
+    else
+      chain.Levels.push_back(ResampledBase(image, base));
+  }
+  image = PixelBuffer{};
+  if (!chain.Levels.empty()) AppendLowerLevels(chain);
+  return chain;
+}

@@ -1,0 +1,44 @@
+// The mipmap chain of a picture, computed in memory exactly as GLU's gluBuild2DMipmaps computes it for
+// 8-bit RGB and RGBA pixels: the same level sizes and, level by level, the same bytes. Pure code: no GL
+// calls, no shared state, so chains of different pictures can be built on different threads at once.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "textures/PixelBuffer.h"
+
+// One level: Width x Height pixels of the chain's format, bottom row first, rows without gap.
+struct MipmapLevel {
+  uint32_t Width = 0;
+  uint32_t Height = 0;
+  std::vector<uint8_t> Pixels;  // Width * Height * bytes per pixel
+};
+
+// Format GL_RGBA: 4-byte pixels; any other value: 3-byte R, G, B pixels (as PixelBuffer). Levels[0] is
+// the base level; each further level halves both sides (a side of 1 stays 1) down to 1 x 1. Empty for a
+// picture with a zero side.
+struct MipmapChain {
+  uint16_t Format = GL_RGB;
+  std::vector<MipmapLevel> Levels;
+};
+
+struct MipmapSize {
+  uint32_t Width = 0;
+  uint32_t Height = 0;
+};
+
+// The base level's size for a width x height picture (both > 0): each side rounded to a power of two
+// by its two leading bits (1 stays 1, 3 becomes 4, 5 becomes 4, 6 becomes 8: 4000 x 3000 becomes
+// 4096 x 2048, 1024 x 768 becomes 1024 x 1024), then both sides halved together (a side of 1 stays 1)
+// until neither exceeds maxTextureSize (> 0, the largest side the implementation accepts).
+MipmapSize MipmapBaseSize(uint32_t width, uint32_t height, uint32_t maxTextureSize);
+
+// The whole chain of image (Pixels.size() must be Width * Height * BytesPerPixel()). The base level
+// is image resampled to MipmapBaseSize with GLU's area-weighted box filter (results truncated), or the
+// image itself when it already has that size; each further level averages 2 x 2 pixels of the one
+// above, rounded to nearest, or 2 pixels, truncated, once a side is 1.
+MipmapChain BuildMipmapChain(const PixelBuffer& image, uint32_t maxTextureSize);
+
+// The same chain; image's pixels become the base level when it needs no resampling (no copy), and are
+// released as soon as the base level is made otherwise. image is left empty.
+MipmapChain BuildMipmapChain(PixelBuffer&& image, uint32_t maxTextureSize);

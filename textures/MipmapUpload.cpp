@@ -1,0 +1,40 @@
+#include "textures/MipmapUpload.h"
+
+GLuint UploadMipmapChain(const MipmapChain& chain) {
+  if (!glGetString(GL_VERSION)) return 0;
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  // Levels have rows without gaps, so 3-byte rows of any width need an unpack alignment of 1 and no
+  // row length or skips; the caller's settings come back afterwards.
+  GLint alignment = 4, rowLength = 0, skipRows = 0, skipPixels = 0;
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+  glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
+  glGetIntegerv(GL_UNPACK_SKIP_ROWS, &skipRows);
+  glGetIntegerv(GL_UNPACK_SKIP_PIXELS, &skipPixels);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  const bool rgba = chain.Format == GL_RGBA;
+  for (size_t level = 0; level < chain.Levels.size(); ++level) {
+    const MipmapLevel& l = chain.Levels[level];
+    glTexImage2D(GL_TEXTURE_2D, GLint(level), rgba ? GL_RGBA : 3, GLsizei(l.Width), GLsizei(l.Height), 0,
+                 rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, l.Pixels.data());
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, skipRows);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, skipPixels);
+  return name;
+}
+
+uint32_t MaxTextureSize() {
+  if (!glGetString(GL_VERSION)) return 0;
+  GLint size = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+  return size > 0 ? uint32_t(size) : 0;
+}
