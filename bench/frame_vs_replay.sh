@@ -31,6 +31,7 @@ done
 work=$(mktemp -d /tmp/frame-vs-replay.XXXXXX)
 show_pid=
 cleanup() {
+  set +e
   [ -n "$show_pid" ] && stop_pid "$show_pid"
   stop_bench_xserver
   [ -n "${KEEP_TRACES:-}" ] || rm -rf "$work"

@@ -23,13 +23,13 @@ start_bench_xserver() {
 stop_pid() {
   local pid=$1 grace=${2:-5} i
   [ -n "$pid" ] || return 0
-  kill -TERM "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
+  kill -TERM "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
   for i in $(seq 1 $((grace * 10))); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
   kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null || true
   return 0
 }
 
@@ -65,4 +65,11 @@ close_show() {
     sleep 0.1
   done
   stop_pid "$pid"
+}
+
+# caption_ms CAPTION: the whole milliseconds of "Tiempo=MS", 0 when there are none.
+caption_ms() {
+  local ms
+  ms=$(sed -n 's/.*Tiempo=\([0-9][0-9]*\).*/\1/p' <<<"$1")
+  echo "${ms:-0}"
 }
