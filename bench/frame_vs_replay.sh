@@ -100,3 +100,4 @@ done
 printf '%s\n' "${ratios[@]}" >"$work/ratios"
 printf 'show/replay ratio: median %s over %d runs, spread %s..%s (goal: at least 0.97)\n' \
   "$(median <"$work/ratios")" "$RUNS" "$(sort -g "$work/ratios" | head -n 1)" "$(sort -g "$work/ratios" | tail -n 1)"
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg) (other processes on the pinned cores widen the spread)"

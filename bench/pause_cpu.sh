@@ -45,13 +45,14 @@ ticks=$(getconf CLK_TCK)
 # cpu_ticks STATFILE: utime+stime in clock ticks (the fields after the command name, which may hold spaces).
 cpu_ticks() { sed 's/^.*) //' "$1" | awk '{ print $12 + $13 }'; }
 
-# thread_ticks PID: "TID TICKS NAME" for each thread of PID.
+# thread_ticks PID: "TID TICKS NAME RUN_NS" for each thread of PID (RUN_NS: time on a processor, from schedstat).
 thread_ticks() {
   local stat tid
   for stat in /proc/"$1"/task/*/stat; do
     tid=${stat%/stat}
     tid=${tid##*/}
-    printf '%s %s %s\n' "$tid" "$(cpu_ticks "$stat" 2>/dev/null || echo 0)" "$(tr ' ' '_' <"/proc/$1/task/$tid/comm" 2>/dev/null)"
+    printf '%s %s %s %s\n' "$tid" "$(cpu_ticks "$stat" 2>/dev/null || echo 0)" \
+      "$(tr ' ' '_' <"/proc/$1/task/$tid/comm" 2>/dev/null)" "$(cut -d' ' -f1 "/proc/$1/task/$tid/schedstat" 2>/dev/null || echo 0)"
   done
 }
 
@@ -112,7 +113,7 @@ for ((run = 1; run <= RUNS; run++)); do
   printf 'run %d: paused %s%% of one core over %s s (caption %s), running %s%% (%s)\n' \
     "$run" "$paused" "$MEASURE" "$held" "$running" "$caption_running"
   join <(sort "$work/threads0") <(sort "$work/threads1") |
-    awk -v hz="$ticks" -v s="$MEASURE" '$4 > $2 { printf "  paused, thread %s (%s): %.2f%% of one core\n", $1, $3, 100 * ($4 - $2) / hz / s }'
+    awk -v s="$MEASURE" '$7 > $4 { printf "  paused, thread %s (%s): %.3f%% of one core (%.1f ms on a processor)\n", $1, $3, 100 * ($7 - $4) / 1e9 / s, ($7 - $4) / 1e6 }'
   close_show "$show_pid"
   show_pid=
 done
