@@ -37,9 +37,10 @@ void Reported(Step step) {
 }
 
 std::string TooFewPhotosMessage(size_t found) {
+  // Message boxes break lines only where the text does.
   return "Only " + std::to_string(found) + (found == 1 ? " photo was" : " photos were") +
-         " found in media/fotos/. The show needs at least nine JPEG files (*.jpg) in media/fotos/ or its "
-         "subfolders; the first nine by name are shown. The show goes on without the missing photos.";
+         " found in media/fotos/.\nThe show needs at least nine JPEG files (*.jpg) in media/fotos/ or its "
+         "subfolders;\nthe first nine by name are shown.\nThe show goes on without the missing photos.";
 }
 
 }  // namespace
@@ -77,8 +78,9 @@ void LoadShow() {
       "media/fotos/*.jpg", platform::kAttrReadOnly | platform::kAttrHidden | platform::kAttrSystem |
                                platform::kAttrArchive));
 
-  // Every texture and the first nine photos are decoded on worker threads while this thread builds the
-  // textures and shows the loaders' boxes one by one, in the load order.
+  // Every texture and the first nine photos are decoded, and their mipmaps built, on worker threads while
+  // this thread uploads them and shows the loaders' boxes one by one, in the load order. A worker starts
+  // a file only when no finished one waits, which keeps memory near the textures' own.
   const struct {
     const char* file;
     GLuint* texture;
@@ -101,7 +103,7 @@ void LoadShow() {
     targets.push_back(&Show.PhotoTextures[i]);
   }
   const unsigned workers = std::min(4u, platform::UsableProcessorCount());
-  DecodeAhead decoding(files, workers, workers);
+  DecodeAhead decoding(files, workers, 0, MaxTextureSize());
   for (size_t i = 0; i < files.size(); ++i) Reported([&] { LoadDecodedTexture(decoding.Take(i), *targets[i]); });
   if (photos < kPhotosShown)
     platform::ShowMessageBox(TooFewPhotosMessage(Show.PhotoList->size()), "Darorad", platform::MessageIcon::Error);

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   start = std::chrono::steady_clock::now();
   const unsigned workers = std::min(4u, platform::UsableProcessorCount());
   {
-    DecodeAhead decoding(files, workers, workers);
+    DecodeAhead decoding(files, workers, 0, MaxTextureSize());
     for (size_t i = 0; i < files.size(); ++i) LoadDecodedTexture(decoding.Take(i), textures[i]);
   }
   glFinish();

@@ -7,7 +7,7 @@
 #include "textures/JpegDecoder.h"
 #include "textures/TgaDecoder.h"
 
-DecodedFile DecodeTextureFile(const std::string& fileName) {
+DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSize) {
   DecodedFile decoded;
   decoded.Kind = TextureKindOf(fileName);
   switch (decoded.Kind) {
@@ -16,12 +16,21 @@ DecodedFile DecodeTextureFile(const std::string& fileName) {
     case TextureKind::Tga: decoded.Result = DecodeTgaFile(fileName); break;
     case TextureKind::None: break;
   }
+  if (maxTextureSize != 0 && decoded.Result.Ok() && decoded.Result.Image->Width <= 0xFFFF &&
+      decoded.Result.Image->Height <= 0xFFFF) {
+    decoded.Chain = BuildMipmapChain(std::move(*decoded.Result.Image), maxTextureSize);
+    decoded.Result.Image.reset();
+  }
   return decoded;
 }
 
-DecodeAhead::DecodeAhead(std::vector<std::string> files, unsigned workers, size_t window)
-    : files_(std::move(files)), window_(std::max<size_t>(1, window)), slots_(files_.size()) {
+DecodeAhead::DecodeAhead(std::vector<std::string> files, unsigned workers, size_t window, uint32_t maxTextureSize)
+    : files_(std::move(files)), window_(window), maxTextureSize_(maxTextureSize),
+      slots_(files_.size()) {
   workers = std::max(1u, std::min<unsigned>(workers, unsigned(files_.size())));
+  // A worker may start a file while fewer than `window` finished ones wait: the files handed over, the
+  // ones waiting and the ones in progress stay within taken + window + workers.
+  lead_ = window_ + workers;
   for (unsigned i = 0; i < workers && !files_.empty(); ++i) workers_.emplace_back([this] { Work(); });
 }
 
@@ -39,13 +48,13 @@ void DecodeAhead::Work() {
     size_t index;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [&] { return stopping_ || nextToDecode_ >= files_.size() || nextToDecode_ < taken_ + window_; });
+      changed_.wait(lock, [&] { return stopping_ || nextToDecode_ >= files_.size() || nextToDecode_ < taken_ + lead_; });
       if (stopping_ || nextToDecode_ >= files_.size()) return;
       index = nextToDecode_++;
     }
     Slot result;
     try {
-      result.file = DecodeTextureFile(files_[index]);
+      result.file = DecodeTextureFile(files_[index], maxTextureSize_);
     } catch (...) {
       result.error = std::current_exception();
     }

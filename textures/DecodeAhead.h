@@ -2,7 +2,8 @@
 //
 // Files are decoded by the loader their name's ending selects, as LoadTextureFile would, and handed over
 // strictly in list order, so boxes and uploads keep the order of a one-by-one load. At most `window`
-// decoded pictures wait to be taken at any time, which bounds memory (a 12-megapixel photo is 48 MB).
+// decoded pictures wait to be taken at any time (besides one in progress per worker), which bounds memory
+// (a 12-megapixel photo is 48 MB).
 #pragma once
 #include <condition_variable>
 #include <cstddef>
@@ -13,17 +14,20 @@
 #include <thread>
 #include <vector>
 
+#include "textures/MipmapChain.h"
 #include "textures/PixelBuffer.h"
 #include "textures/TextureKind.h"
 
 struct DecodedFile {
   TextureKind Kind = TextureKind::None;  // None: no loader takes this name
-  DecodeResult Result;                   // the picture, or the loader's failure
+  DecodeResult Result;                   // the loader's failure, or the picture when Chain is empty
+  std::optional<MipmapChain> Chain;      // the picture's mipmaps, built ahead (then Result.Image is gone)
 };
 
 class DecodeAhead {
  public:
-  DecodeAhead(std::vector<std::string> files, unsigned workers, size_t window);
+  // With maxTextureSize not 0, each picture's mipmap chain is built ahead too (see BuildMipmapChain).
+  DecodeAhead(std::vector<std::string> files, unsigned workers, size_t window, uint32_t maxTextureSize = 0);
   ~DecodeAhead();  // stops the workers after the file each is decoding
   DecodeAhead(const DecodeAhead&) = delete;
   DecodeAhead& operator=(const DecodeAhead&) = delete;
@@ -43,6 +47,8 @@ class DecodeAhead {
 
   std::vector<std::string> files_;
   size_t window_;
+  size_t lead_ = 0;  // how far past the files taken a worker may start
+  uint32_t maxTextureSize_;
   std::vector<Slot> slots_;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -52,5 +58,7 @@ class DecodeAhead {
   std::vector<std::thread> workers_;
 };
 
-// Decodes one file the way LoadTextureFile would route it (used by the workers; thread-safe).
-DecodedFile DecodeTextureFile(const std::string& fileName);
+// Decodes one file the way LoadTextureFile would route it (used by the workers; thread-safe). With
+// maxTextureSize not 0 a decoded picture is turned into its mipmap chain, unless a side exceeds the
+// 16 bits the upload passes on, which only the GLU upload reproduces.
+DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSize = 0);

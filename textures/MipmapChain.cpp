@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
 #include <utility>
 
 namespace {
@@ -80,16 +81,25 @@ Axis MakeAxis(uint32_t in, uint32_t out, bool clampHigh) {
 // operations of a sum over one channel, so the results are those of summing channel by channel.
 typedef float Float4 __attribute__((vector_size(16)));
 typedef int32_t Int4 __attribute__((vector_size(16)));
-typedef uint8_t Byte4 __attribute__((vector_size(4)));
 
+// Bytes to float lanes by widening with zeros (SSE2, the x86-64 baseline), as exact as any conversion.
 template <int C>
 inline Float4 LoadPixel(const uint8_t* p) {
-  Byte4 bytes;
-  if constexpr (C == 4)
-    std::memcpy(&bytes, p, 4);
-  else
-    bytes = Byte4{p[0], p[1], p[2], 0};
-  return __builtin_convertvector(__builtin_convertvector(bytes, Int4), Float4);
+  int32_t word;
+  if constexpr (C == 4) {
+    std::memcpy(&word, p, 4);
+  } else {
+    word = int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16);
+  }
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero), zero);
+  return Float4(_mm_cvtepi32_ps(lanes));
+}
+
+// Four lane values of 0..255 to bytes.
+inline uint32_t PackBytes(Int4 value) {
+  const __m128i words = _mm_packs_epi32(__m128i(value), __m128i(value));
+  return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
 }
 
 template <int C>
@@ -160,7 +170,7 @@ void ResampleBox(const uint8_t* src, MipmapSize in, uint8_t* dst, MipmapSize out
       // never by a whole unit.
       Int4 value = __builtin_convertvector(total / area, Int4);
       value = value < 255 ? value : 255;
-      const Byte4 bytes = __builtin_convertvector(value, Byte4);
+      const uint32_t bytes = PackBytes(value);
       std::memcpy(dst, &bytes, C);
       dst += C;
     }

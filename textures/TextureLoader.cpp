@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "textures/BmpDecoder.h"
 #include "textures/JpegDecoder.h"
+#include "textures/MipmapUpload.h"
 #include "textures/TextureBuilder.h"
 #include "textures/TextureKind.h"
 #include "textures/TgaDecoder.h"
@@ -35,5 +36,10 @@ void LoadTextureFile(const std::string& fileName, GLuint& texture) {
 }
 
 void LoadDecodedTexture(const DecodedFile& decoded, GLuint& texture) {
-  if (decoded.Kind != TextureKind::None) Upload(decoded.Result, texture);
+  if (decoded.Kind == TextureKind::None) return;
+  if (decoded.Chain) {
+    texture = UploadMipmapChain(*decoded.Chain);
+    return;
+  }
+  Upload(decoded.Result, texture);
 }

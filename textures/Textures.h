@@ -5,6 +5,8 @@
 #include "textures/BmpDecoder.h"
 #include "textures/ByteSource.h"
 #include "textures/JpegDecoder.h"
+#include "textures/MipmapChain.h"
+#include "textures/MipmapUpload.h"
 #include "textures/PixelBuffer.h"
 #include "textures/PixelOps.h"
 #include "textures/TextureBuilder.h"

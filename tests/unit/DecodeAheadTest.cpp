@@ -56,3 +56,20 @@ TEST(DecodeAhead, StoppingEarlyJoinsTheWorkers) {
   DecodeAhead ahead(files, 4, 2);
   EXPECT_TRUE(ahead.Take(0).Result.Ok());
 }  // the destructor must return although 19 files were never taken
+
+TEST(DecodeAhead, BuildsTheMipmapChainAheadWhenGivenTheTextureSizeLimit) {
+  TempDir dir;
+  const std::string photo = dir.Write("p.jpg", EncodeJpeg(40, 30, Noise(40, 30), 3, JCS_RGB, JCS_YCbCr));
+  const std::string text = dir.Write("t.jpg", "not a picture");
+  DecodeAhead ahead({photo, text}, 2, 0, 16);
+  const DecodedFile first = ahead.Take(0);
+  ASSERT_TRUE(first.Chain.has_value());
+  EXPECT_FALSE(first.Result.Image.has_value());  // the picture became the chain's base level
+  ASSERT_FALSE(first.Chain->Levels.empty());
+  EXPECT_EQ(first.Chain->Levels[0].Width, 16u);  // 40x30 rounds to 32x32, halved to fit 16
+  EXPECT_EQ(first.Chain->Levels[0].Height, 16u);
+  EXPECT_EQ(first.Chain->Levels.back().Width, 1u);
+  const DecodedFile second = ahead.Take(1);
+  EXPECT_FALSE(second.Chain.has_value());
+  EXPECT_FALSE(second.Result.Ok());
+}
