@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Start-up with camera-sized photos: nine 4000x3000 JPEGs (quality 90) with the default textures and
-# module. Prints, for the real program on two processors (taskset -c 0,1), the time from its start to
+# module. Prints, for the real program on two processors (taskset -c $CPUS, default 0,1), the time from its start to
 # its first frame (its caption appearing) and its peak memory, the median of RUNS runs (5); then the
 # texture loading alone, the straightforward way and the start-up way, in one process on the same files.
 # Usage: bench/startup.sh [BUILD_DIR]   (default build/; needs an X server: it starts its own Xvfb)
@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
 runs=${RUNS:-5}
-cores=${CORES:-0,1}  # two processors stand for a 2-core machine
+cpus=${CPUS:-0,1}  # two processors stand for a 2-core machine
 work=$(mktemp -d)
 trap 'stop_xserver; rm -rf "$work"' EXIT
 source scripts/xserver.sh
@@ -24,7 +24,7 @@ peaks=()
 for run in $(seq 1 "$runs"); do
   rm -f "$work/time.txt"
   start=$(date +%s.%N)
-  (cd "$work" && exec taskset -c "$cores" /usr/bin/time -v -o "$work/time.txt" "$build/darorad") &
+  (cd "$work" && exec taskset -c "$cpus" /usr/bin/time -v -o "$work/time.txt" "$build/darorad") &
   launcher=$!
   window=""
   for _ in $(seq 1 3000); do
@@ -40,10 +40,10 @@ for run in $(seq 1 "$runs"); do
 done
 
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-printf 'processors: %s in all, the program on 2 (taskset -c %s)\n' "$(nproc)" "$cores"
+printf 'processors: %s in all, the program on 2 (taskset -c %s)\n' "$(nproc)" "$cpus"
 printf 'start to first frame, %d runs: median %.3f s (min %.3f, max %.3f)\n' "$runs" "$(median "${times[@]}")" \
   "$(printf '%s\n' "${times[@]}" | sort -g | head -n 1)" "$(printf '%s\n' "${times[@]}" | sort -g | tail -n 1)"
 printf 'peak resident memory: median %d MB (min %d, max %d)\n' "$(( $(median "${peaks[@]}") / 1024 ))" \
   "$(( $(printf '%s\n' "${peaks[@]}" | sort -g | head -n 1) / 1024 ))" "$(( $(printf '%s\n' "${peaks[@]}" | sort -g | tail -n 1) / 1024 ))"
 echo "texture loading alone, one process, the same nine photos:"
-taskset -c "$cores" "$build/bench/startup_textures_bench" "$work/media/fotos"
+taskset -c "$cpus" "$build/bench/startup_textures_bench" "$work/media/fotos"
