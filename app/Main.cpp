@@ -6,8 +6,10 @@
 #include "app/Form1.h"
 #include "platform/Application.h"
 #include "platform/SdlWindow.h"
+#include "platform/System.h"
 
 int main() {
+  platform::HoldTerminationRequests();
   std::string error;
   if (!platform::StartVideo(error)) {
     std::fprintf(stderr, "darorad: %s\n", error.c_str());

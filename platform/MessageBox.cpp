@@ -123,6 +123,11 @@ int ShowInterruptible(Uint32 flags, const std::string& caption, const std::strin
   sigemptyset(&during.sa_mask);
   sigaction(SIGTERM, &during, &previousTerm);
   sigaction(SIGINT, &during, &previousInt);
+  // A request that came before the box (a quit event waiting) counts as well.
+  if (SDL_WasInit(SDL_INIT_EVENTS)) {
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) terminationRequested = 1;
+  }
   const int result = terminationRequested ? -1 : SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr);
   sigaction(SIGTERM, &previousTerm, nullptr);
   sigaction(SIGINT, &previousInt, nullptr);

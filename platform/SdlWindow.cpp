@@ -6,13 +6,16 @@
 
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
+#include "platform/System.h"
 
 namespace platform {
 
 bool StartVideo(std::string& error) {
   // The screen saver stays as the user set it unless the show switches it off itself.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  const int started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  AcceptTerminationRequests();  // SDL's handlers now turn them into quit events
+  if (started != 0) {
     error = std::string("cannot open a display: ") + SDL_GetError();
     return false;
   }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <sched.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <thread>
@@ -28,6 +29,26 @@ void SetScreenSaverActive(bool active) {
     SDL_EnableScreenSaver();
   else
     SDL_DisableScreenSaver();
+}
+
+namespace {
+sigset_t TerminationSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  return set;
+}
+}  // namespace
+
+void HoldTerminationRequests() {
+  const sigset_t set = TerminationSignals();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void AcceptTerminationRequests() {
+  const sigset_t set = TerminationSignals();
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 unsigned UsableProcessorCount() {

@@ -20,6 +20,18 @@ def dismiss_box(window):
     run(["xdotool", "key", "--window", window, "Return"])
 
 
+def holds_or_catches_signal(pid, number):
+    """True once signal `number` would no longer end the process at once: blocked (SigBlk) or caught."""
+    try:
+        with open("/proc/%d/status" % pid) as f:
+            status = f.read()
+    except OSError:
+        return False
+    bit = 1 << (number - 1)
+    masks = [int(re.search(r"^%s:\s*([0-9a-f]+)$" % key, status, re.M).group(1), 16) for key in ("SigBlk", "SigCgt")]
+    return any(mask & bit for mask in masks)
+
+
 def catches_signal(pid, number):
     """True once the process has a handler of its own for signal `number` (SigCgt in /proc)."""
     try:

@@ -7,8 +7,8 @@ import shutil
 import signal
 import time
 
-from faults_support import (boxes_captioned, catches_signal, dismiss_box, full_screen_state, leave_full_screen,
-                            lit_fraction, resident_bytes)
+from faults_support import (boxes_captioned, catches_signal, dismiss_box, full_screen_state,
+                            holds_or_catches_signal, leave_full_screen, lit_fraction, resident_bytes)
 from harness import Show, check, main, make_media_folder, run, wait_for
 
 
@@ -89,6 +89,28 @@ def test_sigterm_at_any_point_of_start_up_exits_zero():
                 show.process.send_signal(signal.SIGTERM)
                 check(show.wait_exit() == 0, "exit code %s for SIGTERM %.1f s into start-up" %
                       (show.process.returncode, delay))
+        # From the program's first step, before the window system is there: held until it can tear down.
+        for _ in range(3):
+            with Show(folder=folder) as show:
+                wait_for(lambda: holds_or_catches_signal(show.process.pid, signal.SIGTERM), 20,
+                         "the show's first step", interval=0.0005)
+                show.process.send_signal(signal.SIGTERM)
+                check(show.wait_exit() == 0, "exit code %s for SIGTERM right after the launch" % show.process.returncode)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def test_sigterm_before_a_start_up_box_ends_the_show_without_showing_it():
+    folder = make_media_folder()
+    try:
+        os.unlink(os.path.join(folder, "media", "texturas", "tunnel2.bmp"))  # the first texture loaded
+        with Show(folder=folder) as show:
+            wait_for(lambda: holds_or_catches_signal(show.process.pid, signal.SIGTERM), 20,
+                     "the show's first step", interval=0.0005)
+            show.process.send_signal(signal.SIGTERM)
+            check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
+            check("Error opening media/texturas/tunnel2.bmp" in show.error_output(),
+                  "the box's text did not go to standard error: %r" % show.error_output())
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -124,4 +146,5 @@ if __name__ == "__main__":
           test_window_sized_from_outside_keeps_drawing_at_the_new_size,
           test_sigterm_while_a_start_up_box_is_up_ends_the_show,
           test_sigterm_at_any_point_of_start_up_exits_zero,
+          test_sigterm_before_a_start_up_box_ends_the_show_without_showing_it,
           test_resident_memory_grows_less_than_a_megabyte_from_frame_100_to_1000])
