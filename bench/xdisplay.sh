@@ -1,21 +1,13 @@
 # Helpers sourced by the benchmark scripts: an Xvfb of a given screen size with openbox on a free display
 # number, and bounded stopping of the processes a script started. Only processes started here are stopped.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/xserver.sh"
+
 # start_bench_xserver WIDTHxHEIGHTxDEPTH: exports DISPLAY; sets BENCH_XVFB_PID and BENCH_OPENBOX_PID.
 start_bench_xserver() {
-  local screen=$1 n=90 i
-  while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
-  BENCH_XVFB_PID=$!
-  export DISPLAY=":$n"
-  for i in $(seq 1 100); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; return 1; }
-  openbox >/dev/null 2>&1 &
-  BENCH_OPENBOX_PID=$!
-  sleep 0.5
+  start_xserver "$1" || return 1
+  BENCH_XVFB_PID=$XVFB_PID
+  BENCH_OPENBOX_PID=$OPENBOX_PID
 }
 
 # stop_pid PID [GRACE_SECONDS]: SIGTERM, then SIGKILL once the grace time (default 5 s) has passed;

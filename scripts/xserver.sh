@@ -1,10 +1,11 @@
-# start_xserver / stop_xserver: an Xvfb of 1280x720x24 on a free display number, with openbox, for the
-# end-to-end tests. Exports DISPLAY. Only the processes started here are stopped.
+# start_xserver [WIDTHxHEIGHTxDEPTH] / stop_xserver: an Xvfb (1280x720x24 unless told) on a free display
+# number, with openbox, for the end-to-end tests and the benchmarks. Exports DISPLAY; sets XVFB_PID and
+# OPENBOX_PID. Only the processes started here are stopped.
 
 start_xserver() {
-  local n=90
+  local screen=${1:-1280x720x24} n=90
   while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$n" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
   XVFB_PID=$!
   export DISPLAY=":$n"
   local i

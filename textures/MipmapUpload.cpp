@@ -1,13 +1,10 @@
 #include "textures/MipmapUpload.h"
 
+#include "textures/TextureBuilder.h"
+
 GLuint UploadMipmapChain(const MipmapChain& chain) {
-  if (!glGetString(GL_VERSION)) return 0;
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  glBindTexture(GL_TEXTURE_2D, name);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  const GLuint name = NewTextureObject();
+  if (name == 0) return 0;
   // Levels have rows without gaps, so 3-byte rows of any width need an unpack alignment of 1 and no
   // row length or skips; the caller's settings come back afterwards.
   GLint alignment = 4, rowLength = 0, skipRows = 0, skipPixels = 0;

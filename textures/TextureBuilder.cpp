@@ -2,7 +2,7 @@
 
 #include <GL/glu.h>
 
-GLuint BuildTexture(uint16_t width, uint16_t height, uint16_t format, const void* pixels) {
+GLuint NewTextureObject() {
   // Without a current context GL calls do nothing, but GLU's rescaling would work from limits it reads
   // back from GL and never gets: there is nothing to build.
   if (!glGetString(GL_VERSION)) return 0;
@@ -12,6 +12,12 @@ GLuint BuildTexture(uint16_t width, uint16_t height, uint16_t format, const void
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  return name;
+}
+
+GLuint BuildTexture(uint16_t width, uint16_t height, uint16_t format, const void* pixels) {
+  const GLuint name = NewTextureObject();
+  if (name == 0) return 0;
   // Pixel buffers have rows without gaps, so 3-byte rows of any width need an unpack alignment of 1; the
   // caller's alignment is restored afterwards.
   GLint alignment = 4;

@@ -11,3 +11,8 @@
 // two (the image is rescaled); a zero side gives a name with no image. pixels is only read during the
 // call. Checks nothing.
 GLuint BuildTexture(uint16_t width, uint16_t height, uint16_t format, const void* pixels);
+
+// The texture object every upload starts from: a new name, bound to GL_TEXTURE_2D, the texture unit's
+// environment mode GL_MODULATE, linear magnification and minification (level 0 only is sampled).
+// Returns 0, touching nothing, without a current context.
+GLuint NewTextureObject();
