@@ -32,12 +32,13 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# build_tree DIR [CMAKE ARGS...]: configures (once) and builds the project into DIR.
+# build_tree DIR [CMAKE ARGS...]: configures and builds the project into DIR (quick when nothing changed;
+# configuring again picks up libraries installed since the last time).
 build_tree() {
   local dir=$1
   shift
-  if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  fi
+  local type=()
+  [ -f "$dir/CMakeCache.txt" ] || type=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  cmake -S . -B "$dir" "${type[@]}" "$@" >/dev/null
   cmake --build "$dir" -j "$(nproc)"
 }
