@@ -3,7 +3,7 @@
 
 RUNTIME_PACKAGES=(
   cmake make g++ pkg-config
-  libsdl2-dev libopenmpt-dev libjpeg62-turbo-dev
+  libsdl2-dev libx11-dev libopenmpt-dev libjpeg62-turbo-dev
   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev
 )
