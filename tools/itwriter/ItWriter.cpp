@@ -6,8 +6,8 @@
 namespace itwriter {
 namespace {
 
-constexpr size_t kHeaderSize = 0xC0;
-constexpr size_t kSampleHeaderSize = 0x50;
+[[maybe_unused]] constexpr size_t kHeaderSize = 0xC0;        // checked in debug builds
+[[maybe_unused]] constexpr size_t kSampleHeaderSize = 0x50;  // checked in debug builds
 constexpr uint16_t kTrackerVersion = 0x0214;
 constexpr uint8_t kEndOfOrders = 255;
 
@@ -218,6 +218,7 @@ std::vector<uint8_t> WriteIt(const Module& m) {
     b.U32(0);  // sustain loop end
     b.U32(0);  // data offset, patched below
     b.Zeros(4);  // vibrato speed, depth, rate, type
+    assert(b.Size() - sampleHeaders.back() == kSampleHeaderSize);
   }
 
   for (size_t i = 0; i < m.Patterns.size(); ++i) {
