@@ -1,6 +1,7 @@
 // The vector loops of the per-frame pass: the field terms of one ball over the whole lattice, the
-// values and outside bits written out, and normals scaled to unit length. One table per instruction set; every table gives the
-// same bits, since each lane does the scalar arithmetic of the design, operation for operation.
+// values and outside bits written out, and normals scaled to unit length. One table per instruction
+// set; every table gives the same bits, since each lane does the scalar arithmetic of FieldAt,
+// operation for operation.
 #pragma once
 #include <cstdint>
 
