@@ -1,61 +1,34 @@
 // Start-up costs of one large photo: decoding a 4000 x 3000 JPEG, and BuildTexture of the decoded
 // picture (gluBuild2DMipmaps rescales it to 4096 x 2048 and builds the chain) in a headless context.
 #include <benchmark/benchmark.h>
-#include <stdio.h>
-// jpeglib.h needs stdio.h first.
-#include <jpeglib.h>
+#include <unistd.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <vector>
 
 #include "GlTestContext.h"
 #include "textures/JpegDecoder.h"
 #include "textures/TextureBuilder.h"
+#include "tools/media/JpegWriter.h"
+#include "tools/media/PhotoLike.h"
 
 namespace {
 
 constexpr int kWidth = 4000;
 constexpr int kHeight = 3000;
 
-// Smooth shapes with fine grain, roughly what a camera photo compresses like, at quality 90.
+// A photo-like picture as a quality-90 JPEG, the bytes a camera file would hold.
 const std::vector<uint8_t>& PhotoJpeg() {
   static const std::vector<uint8_t> jpeg = [] {
-    std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3);
-    uint32_t noise = 1;
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) {
-        noise = noise * 1664525u + 1013904223u;
-        const double grain = double(noise >> 28) - 7.5;
-        const double u = x / double(kWidth), v = y / double(kHeight);
-        uint8_t* p = &rgb[(size_t(y) * kWidth + x) * 3];
-        p[0] = uint8_t(std::clamp(128 + 100 * std::sin(6.0 * u + 2.0 * v) + grain, 0.0, 255.0));
-        p[1] = uint8_t(std::clamp(120 + 90 * std::cos(4.0 * v - 3.0 * u * v) + grain, 0.0, 255.0));
-        p[2] = uint8_t(std::clamp(110 + 80 * std::sin(9.0 * (u - 0.5) * (v - 0.3)) + grain, 0.0, 255.0));
-      }
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = kWidth;
-    c.image_height = kHeight;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 90, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    while (c.next_scanline < c.image_height) {
-      JSAMPROW row = &rgb[size_t(c.next_scanline) * kWidth * 3];
-      jpeg_write_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::vector<uint8_t> bytes(out, out + size);
-    std::free(out);
+    const auto file = std::filesystem::temp_directory_path() / ("texture-bench-" + std::to_string(getpid()) + ".jpg");
+    const std::vector<uint8_t> rgb = MakePhotoLikeRgb(kWidth, kHeight, 7919);
+    if (!WriteJpeg(file, kWidth, kHeight, rgb.data(), 90)) throw std::runtime_error("cannot write " + file.string());
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
     return bytes;
   }();
   return jpeg;
