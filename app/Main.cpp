@@ -23,7 +23,7 @@ int main() {
       platform::StopVideo();
       return 1;
     }
-    TForm1 form(application, window);
+    app::TForm1 form(application, window);
     platform::SdlEventSource events(window);
     application.Run(events, [&] { form.ShowWindow(); });
   }

@@ -2,11 +2,16 @@
 // 18-pixel Arial-compatible typeface.
 #pragma once
 #include <GL/gl.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <cstdint>
 #include <string>
+
+#include "platform/Desktop.h"
+
+// FreeType's face handle, declared as FreeType declares it so that only font/ includes FreeType itself.
+typedef struct FT_FaceRec_* FT_Face;
+
+// TFuente: the show's bitmap font ("fuente" is Spanish for font).
 
 class TFuente {
  public:
@@ -33,5 +38,9 @@ class TFuente {
   // the whole string. Expects the modelview matrix mode; leaves both matrices, depth testing, 2D
   // texturing, lighting and the list base as they were, the modelview mode selected and the current
   // colour set to the font colour.
+  // The text projection is glOrtho(0, desktop.Right, 0, desktop.Bottom); this form reads the desktop
+  // rectangle (platform::GetDesktopRect) in every call.
   void TextOut(int32_t X, int32_t Y, const std::string& text);
+  // The same with the rectangle given: a frame drawn for a target other than the desktop.
+  void TextOut(int32_t X, int32_t Y, const std::string& text, const platform::Rect& desktop);
 };

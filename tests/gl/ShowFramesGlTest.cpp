@@ -5,8 +5,6 @@
 #include <cmath>
 
 #include "ShowGlSupport.h"
-#include "app/Music.h"
-#include "app/ShowState.h"
 
 namespace {
 
@@ -25,12 +23,12 @@ struct FrameCase {
 };
 
 void DrawCase(ShowRun& run, const FrameCase& c, bool framesBefore) {
-  Show.Pulse = c.pulse;
-  Music.MusicLevel = c.level;
-  Show.PhotoIndex = c.photoIndex;
-  Show.NextPhotoSwitch = float(c.ms + 5000);
-  Show.ScrollOffset = c.scrollOffset;
-  Show.FlashAlpha = c.flashAlpha;
+  run.Live.Show.Pulse = c.pulse;
+  run.Live.Music.MusicLevel = c.level;
+  run.Live.Show.PhotoIndex = c.photoIndex;
+  run.Live.Show.NextPhotoSwitch = float(c.ms + 5000);
+  run.Live.Show.ScrollOffset = c.scrollOffset;
+  run.Live.Show.FlashAlpha = c.flashAlpha;
   if (framesBefore) {
     run.FrameAt(c.ms - 40);
     run.FrameAt(c.ms - 20);
@@ -78,14 +76,15 @@ TEST(ShowFramesGl, TheScreenshotMatchesItsReferencePicture) {
 // negative alpha (clamped to 0) does; at 0.998 it lights up. The same frame otherwise, pixel for pixel.
 TEST(ShowFramesGl, TheFlashCardAddsNothingInItsFirstFrameAndLightsUpInTheNext) {
   ShowRun run(320, 180);
+  app::ShowState& show = run.Live.Show;
   auto frameWithFlash = [&](float alpha) {
     DrawCase(run, {"flash", 143851, 0.0f, 0, 3, 0, alpha}, true);
     return run.Picture();
   };
   const PngImage first = frameWithFlash(0.0f);
-  EXPECT_EQ(Show.FlashAlpha, float(1 - 0.002));
+  EXPECT_EQ(show.FlashAlpha, float(1 - 0.002));
   const PngImage spent = frameWithFlash(-1.0f);
-  EXPECT_EQ(Show.FlashAlpha, float(-1 - 0.002));
+  EXPECT_EQ(show.FlashAlpha, float(-1 - 0.002));
   const PngImage lit = frameWithFlash(0.998f);
 
   EXPECT_EQ(PixelsOffBy(first, spent, 0), 0u);
@@ -121,6 +120,7 @@ Centre RedCentre(const PngImage& image, int floor) {
 // degrees high over 640 x 360 pixels.
 TEST(ShowFramesGl, TheFlareSitsWhereThePulseAndTheSpreadPutIt) {
   ShowRun run(640, 360);
+  app::ShowState& show = run.Live.Show;
   const double tanHalf = std::tan(22.5 * 3.14159265358979323846 / 180);
   auto pixelOf = [&](double x, double y, double z) {
     return Centre{(1 + x / (-z * tanHalf * 640.0 / 360)) / 2 * 640, (1 + y / (-z * tanHalf)) / 2 * 360};
@@ -131,8 +131,8 @@ TEST(ShowFramesGl, TheFlareSitsWhereThePulseAndTheSpreadPutIt) {
   };
   for (const Case& c : {Case{0, pixelOf(0.7, 0, -1.8)}, Case{20, pixelOf(0.7, -0.4, -1.6)}}) {
     SCOPED_TRACE(c.level);
-    Show.Pulse = 0;
-    Music.MusicLevel = c.level;
+    show.Pulse = 0;
+    run.Live.Music.MusicLevel = c.level;
     run.FrameAt(0);
     const Centre found = RedCentre(run.Picture(), 100);
     EXPECT_NEAR(found.X, c.expected.X, 2.0);
