@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ShowGlSupport.h"
+#include "app/ShowFrame.h"
 
 namespace {
 
@@ -62,6 +63,48 @@ TEST(ShowFramesGl, WholeFramesMatchTheirReferencePictures) {
     EXPECT_EQ(CompareWithReference(c.name, run.Picture()), "");
   }
   if (UpdatingReferences()) GTEST_SKIP() << "wrote the references";
+}
+
+// A driver with no clock of its own (a recorder) calls the frame function with its own times and levels:
+// the same pictures and the same state handed on as the window's idle passes at those times, frame for
+// frame, including the resume step between them.
+TEST(ShowFramesGl, TheFrameFunctionDrawsWhatTheIdlePassDrawsAtTheSameInputs) {
+  struct Input {
+    uint32_t ms;
+    int32_t level;
+    bool resumeBefore;
+  };
+  const Input inputs[] = {{0, 20, false}, {2000, 0, true}, {20000, 16, false}, {120000, 0, false},
+                          {150000, 20, false}, {150040, 0, false}};
+  std::vector<PngImage> live, driven;
+  std::vector<float> livePulse, drivenPulse;
+  {
+    ShowRun run(320, 180);
+    for (const Input& in : inputs) {
+      if (in.resumeBefore) run.Live.Show.Resume();
+      run.Live.Music.MusicLevel = in.level;
+      run.FrameAt(in.ms);
+      live.push_back(run.Picture());
+      livePulse.push_back(run.Live.Show.Pulse);
+    }
+  }
+  {
+    ShowRun run(320, 180);
+    for (const Input& in : inputs) {
+      if (in.resumeBefore) run.Live.Show.Resume();
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      app::DrawShowFrame(run.Live.Show, float(in.ms), in.level, platform::Rect{0, 0, 320, 180});
+      glFlush();
+      driven.push_back(run.Picture());
+      drivenPulse.push_back(run.Live.Show.Pulse);
+    }
+  }
+  for (size_t i = 0; i < live.size(); ++i) {
+    SCOPED_TRACE(inputs[i].ms);
+    EXPECT_EQ(PixelsOffBy(driven[i], live[i], 0), 0u);
+    EXPECT_EQ(drivenPulse[i], livePulse[i]);
+  }
+  EXPECT_GT(PixelsOffBy(live[3], live[2], 8), 0u);  // the frames differ from each other
 }
 
 // The README's screenshot: the show at about two minutes, greeting lines rising.
