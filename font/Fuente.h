@@ -6,13 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "font/FreeTypeHandles.h"
 #include "platform/Desktop.h"
 
-// FreeType's face handle, declared as FreeType declares it so that only font/ includes FreeType itself.
-typedef struct FT_FaceRec_* FT_Face;
-
 // TFuente: the show's bitmap font ("fuente" is Spanish for font).
-
 class TFuente {
  public:
   // First of 96 consecutive lists: list ListBase + (c - 32) draws the character with code c and
