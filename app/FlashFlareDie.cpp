@@ -42,8 +42,8 @@ void FrontQuad() {
 
 }  // namespace
 
-// Expects blending on; leaves the modelview identity, blending, lighting and depth test off, light 0 on
-// with this frame's colour, blend function ONE/ONE and the last die face bound.
+// Expects lighting off (it switches blending on itself); leaves the modelview identity, blending, lighting
+// and depth test off, light 0 on with this frame's colour, blend function ONE/ONE, colour white.
 void DrawFlashFlareAndDie(ShowState& show, float elapsedMs) {
   const float elapsed = elapsedMs;
   const float spin = float(std::cos(double(elapsed) / 3500) * 1000);  // degrees, swinging +-1000

@@ -1,5 +1,5 @@
-// Form1, the show's main window (the name comes from the form designer the show was first built with):
-// its components, its handlers, and the live show it owns.
+// Form1, the show's main window: its components (two timers, two application-events handlers), its
+// handlers, and the live show it owns.
 #pragma once
 #include "app/Frame.h"
 #include "app/ShowStartup.h"

@@ -17,7 +17,7 @@ void DrawBackdrop(ShowState& show, float elapsedMs, int32_t musicLevel) {
   DrawFlashFlareAndDie(show, elapsedMs);
 }
 
-// Expects lighting off; leaves blending on, the modelview at the backdrop's base matrix, the colour the
+// Expects lighting off and 2D texturing on; leaves blending on, the modelview at the backdrop's base matrix, the colour the
 // fade-in grey and the last strip's photo bound.
 void DrawTunnelAndStrips(ShowState& show, float elapsedMs, int32_t musicLevel) {
   const float elapsed = elapsedMs;
