@@ -20,6 +20,9 @@
 // GL state at exit, the hand-over to the next frame: modelview identity selected, blending, lighting,
 // depth test and sphere-map generation off, light 0 on with this frame's colour, 2D texturing on, blend
 // function ONE/ONE, current colour white.
+// Between frames: the window's Timer2 runs ShowState::Resume two seconds after each activation (the first
+// comes as the window is shown, right after start-up); a driver of its own runs it between the frames at
+// the same show time.
 #pragma once
 #include <cstdint>
 

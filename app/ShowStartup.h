@@ -25,8 +25,10 @@ struct ShowInputs {
 // Drawing state the show starts from (depth GL_LESS, 2D texturing on), then LoadShow. Needs the rendering
 // context current; without one every GL step does nothing and the texture names stay 0.
 void InitScene(ShowState& show, const ShowInputs& inputs);
-// Greeting lines, metaball set, font, screen saver, photo search, textures, quadric. A file that cannot
-// be loaded shows its box (which blocks until dismissed) and start-up goes on without it.
+// Greeting lines, metaball set, font, screen saver (switched off for the run; nothing happens without
+// the video subsystem), photo search, textures, quadric. A file that cannot be loaded shows its box
+// (which blocks until dismissed) and start-up goes on without it. The music and the clock's start are
+// the live driver's (StartLiveShow in app/Frame.h).
 void LoadShow(ShowState& show, const ShowInputs& inputs);
 // The metaball set: resolution 25, extent 7.5, five balls of radius 0.9 at the origin.
 void CreateMetaBallSet(ShowState& show);
