@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/MediaTable.h"
+#include "app/StartupTimings.h"
 #include "platform/FileSearch.h"
 #include "platform/MessageBox.h"
 #include "platform/System.h"
@@ -80,13 +81,19 @@ void CreateMetaBallSet(ShowState& show) {
 void LoadShow(ShowState& show, const ShowInputs& inputs) {
   show.GreetingLines = inputs.GreetingLines;
   CreateMetaBallSet(show);
-  show.TextFont = std::make_unique<TFuente>();
+  {
+    const StartupPhaseTimer timer(StartupPhase::Font);
+    show.TextFont = std::make_unique<TFuente>();
+  }
 
   show.ScreenSaverWasActive = platform::ScreenSaverEnabled();
   platform::SetScreenSaverActive(false);
 
-  show.PhotoList =
-      std::make_unique<std::vector<std::string>>(platform::FindFiles(PhotoPattern(inputs.MediaRoot), kPhotoAttributes));
+  {
+    const StartupPhaseTimer timer(StartupPhase::Search);
+    show.PhotoList = std::make_unique<std::vector<std::string>>(
+        platform::FindFiles(PhotoPattern(inputs.MediaRoot), kPhotoAttributes));
+  }
 
   // Every texture and the first nine photos are decoded, and their mipmaps built, on worker threads while
   // this thread uploads them and shows the loaders' boxes one by one, in the load order. A worker starts
@@ -104,7 +111,14 @@ void LoadShow(ShowState& show, const ShowInputs& inputs) {
   }
   const unsigned workers = std::min(4u, platform::UsableProcessorCount());
   DecodeAhead decoding(files, workers, 0, MaxTextureSize());
-  for (size_t i = 0; i < files.size(); ++i) Reported([&] { LoadDecodedTexture(decoding.Take(i), *targets[i]); });
+  for (size_t i = 0; i < files.size(); ++i)
+    Reported([&] {
+      const DecodedFile decoded = decoding.Take(i);
+      AddStartupSeconds(StartupPhase::Decode, decoded.DecodeSeconds);
+      AddStartupSeconds(StartupPhase::Chains, decoded.ChainSeconds);
+      const StartupPhaseTimer timer(StartupPhase::Uploads);
+      LoadDecodedTexture(decoded, *targets[i]);
+    });
   if (photos < kPhotosShown)
     platform::ShowMessageBox(TooFewPhotosMessage(show.PhotoList->size(), PhotoFolderPath(inputs.MediaRoot)),
                              "Darorad", platform::MessageIcon::Error);

@@ -11,7 +11,7 @@ RUNTIME_PACKAGES=(
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev python3
   clang libclang-rt-14-dev
-  xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick faketime time bc
+  xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick faketime time bc libjpeg-turbo-progs
 )
 
 # ensure_packages NAME...: installs, with apt, those of the named packages that are not installed yet;

@@ -2,12 +2,20 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "textures/BmpDecoder.h"
 #include "textures/JpegDecoder.h"
 #include "textures/TgaDecoder.h"
 
+namespace {
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+}  // namespace
+
 DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSize) {
+  const auto start = std::chrono::steady_clock::now();
   DecodedFile decoded;
   decoded.Kind = TextureKindOf(fileName);
   switch (decoded.Kind) {
@@ -16,10 +24,13 @@ DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSi
     case TextureKind::Tga: decoded.Result = DecodeTgaFile(fileName); break;
     case TextureKind::None: break;
   }
+  decoded.DecodeSeconds = SecondsSince(start);
   if (maxTextureSize != 0 && decoded.Result.Ok() && decoded.Result.Image->Width <= 0xFFFF &&
       decoded.Result.Image->Height <= 0xFFFF) {
+    const auto chainStart = std::chrono::steady_clock::now();
     decoded.Chain = BuildMipmapChain(std::move(*decoded.Result.Image), maxTextureSize);
     decoded.Result.Image.reset();
+    decoded.ChainSeconds = SecondsSince(chainStart);
   }
   return decoded;
 }

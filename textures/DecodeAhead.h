@@ -22,6 +22,8 @@ struct DecodedFile {
   TextureKind Kind = TextureKind::None;  // None: no loader takes this name
   DecodeResult Result;                   // the loader's failure, or the picture when Chain is empty
   std::optional<MipmapChain> Chain;      // the picture's mipmaps, built ahead (then Result.Image is gone)
+  double DecodeSeconds = 0;              // how long the decoder took, on the thread that ran it
+  double ChainSeconds = 0;               // how long the mipmap chain took (0 when none was built)
 };
 
 class DecodeAhead {
