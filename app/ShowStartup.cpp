@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/MediaTable.h"
@@ -113,11 +114,11 @@ void LoadShow(ShowState& show, const ShowInputs& inputs) {
   DecodeAhead decoding(files, workers, 0, MaxTextureSize());
   for (size_t i = 0; i < files.size(); ++i)
     Reported([&] {
-      const DecodedFile decoded = decoding.Take(i);
+      DecodedFile decoded = decoding.Take(i);
       AddStartupSeconds(StartupPhase::Decode, decoded.DecodeSeconds);
       AddStartupSeconds(StartupPhase::Chains, decoded.ChainSeconds);
       const StartupPhaseTimer timer(StartupPhase::Uploads);
-      LoadDecodedTexture(decoded, *targets[i]);
+      LoadDecodedTexture(std::move(decoded), *targets[i]);
     });
   if (photos < kPhotosShown)
     platform::ShowMessageBox(TooFewPhotosMessage(show.PhotoList->size(), PhotoFolderPath(inputs.MediaRoot)),

@@ -1,5 +1,7 @@
 #include "textures/TextureLoader.h"
 
+#include <utility>
+
 #include "platform/MessageBox.h"
 #include "textures/BmpDecoder.h"
 #include "textures/JpegDecoder.h"
@@ -35,10 +37,10 @@ void LoadTextureFile(const std::string& fileName, GLuint& texture) {
   }
 }
 
-void LoadDecodedTexture(const DecodedFile& decoded, GLuint& texture) {
+void LoadDecodedTexture(DecodedFile&& decoded, GLuint& texture) {
   if (decoded.Kind == TextureKind::None) return;
   if (decoded.Chain) {
-    texture = UploadMipmapChain(*decoded.Chain);
+    texture = UploadMipmapChain(std::move(*decoded.Chain));
     return;
   }
   Upload(decoded.Result, texture);
