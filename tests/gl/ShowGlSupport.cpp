@@ -6,28 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 
-#include "TempDir.h"
+#include "DefaultMedia.h"
 #include "app/Frame.h"
 #include "app/Music.h"
 #include "app/ShowClock.h"
 #include "app/ShowScenes.h"
 #include "app/ShowState.h"
 #include "glcontext/UglContext.h"
-#include "tools/media/DefaultModule.h"
-#include "tools/media/MediaImages.h"
-
-const std::filesystem::path& DefaultMediaFolder() {
-  static const auto folder = [] {
-    auto dir = std::make_unique<TempDir>();
-    WriteDefaultImages(dir->Path() / "media");
-    std::filesystem::create_directories(dir->Path() / "media/musica");
-    media::WriteDefaultModule(dir->Path() / "media/musica/359DOT60.IT");
-    return dir;
-  }();
-  return folder->Path();
-}
 
 ShowRun::ShowRun(int width, int height, const std::filesystem::path& folder)
     : Gl(width, height), Window(width, height) {
@@ -36,8 +22,7 @@ ShowRun::ShowRun(int width, int height, const std::filesystem::path& folder)
   Show = ShowState{};
   previousTicks_ = platform::SetTickSource([this] { return Now; });
   previousDesktop_ = platform::SetDesktopRectSource([width, height] { return platform::Rect{0, 0, width, height}; });
-  previousFolder_ = std::filesystem::current_path();
-  std::filesystem::current_path(folder.empty() ? DefaultMediaFolder() : folder);
+  folder_.emplace(folder.empty() ? DefaultMediaFolder() : folder);
 
   CreateRenderContext(Window);
   SetupViewport(width, height);
@@ -50,7 +35,7 @@ ShowRun::~ShowRun() {
   DestroyRenderContext();
   FreeShow();
   Show.TextFont.reset();
-  std::filesystem::current_path(previousFolder_);
+  folder_.reset();
   platform::SetDesktopRectSource(previousDesktop_);
   platform::SetTickSource(previousTicks_);
 }
