@@ -34,7 +34,7 @@ TEST(DecodeAhead, ResultsInListOrderWithEachFilesOwnOutcome) {
       try { got = ahead.Take(i); } catch (const std::exception& e) { gotError = e.what(); }
       EXPECT_EQ(gotError, expectedError);
       exceptions += !gotError.empty();
-      refusals += got.Kind != TextureKind::None && gotError.empty() && !got.Result.Ok();
+      refusals += got.Kind != nullptr && gotError.empty() && !got.Result.Ok();
       EXPECT_EQ(got.Kind, expected.Kind);
       ASSERT_EQ(got.Result.Ok(), expected.Result.Ok());
       if (got.Result.Ok()) {

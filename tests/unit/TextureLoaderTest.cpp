@@ -16,14 +16,22 @@
 TEST(TextureKind, RoutesByTheLastFourCharactersIgnoringAsciiCase) {
   struct Case {
     const char* name;
-    TextureKind kind;
+    const char* ending;  // the kind's, or nullptr for none
   } cases[] = {
-      {"a.Jpg", TextureKind::Jpeg}, {"A.JPG", TextureKind::Jpeg}, {"fotos/x.bmp.jpg", TextureKind::Jpeg},
-      {"t.bmp", TextureKind::Bmp},  {"T.TGA", TextureKind::Tga},  {"x.jpeg", TextureKind::None},
-      {"jpg", TextureKind::None},   {".jp", TextureKind::None},   {"", TextureKind::None},
-      {".JPG", TextureKind::Jpeg},  {"x.jpg ", TextureKind::None}, {"x.\xCApg", TextureKind::None},
+      {"a.Jpg", ".JPG"}, {"A.JPG", ".JPG"},   {"fotos/x.bmp.jpg", ".JPG"}, {"t.bmp", ".BMP"},
+      {"T.TGA", ".TGA"}, {"x.jpeg", nullptr}, {"jpg", nullptr},            {".jp", nullptr},
+      {"", nullptr},     {".JPG", ".JPG"},    {"x.jpg ", nullptr},         {"x.\xCApg", nullptr},
   };
-  for (const Case& c : cases) EXPECT_EQ(TextureKindOf(c.name), c.kind) << c.name;
+  for (const Case& c : cases) {
+    const textures::TextureKind* kind = textures::TextureKindOf(c.name);
+    if (!c.ending) {
+      EXPECT_EQ(kind, nullptr) << c.name;
+    } else {
+      ASSERT_NE(kind, nullptr) << c.name;
+      EXPECT_STREQ(kind->Ending, c.ending) << c.name;
+    }
+  }
+  EXPECT_EQ(textures::TextureEndingsText(), ".bmp, .jpg or .tga");
 }
 
 TEST(TextureLoader, FailedLoadsShowTheirBoxAndKeepTheVariable) {
