@@ -61,7 +61,7 @@ TEST(TextureLoader, FailedLoadsShowTheirBoxAndKeepTheVariable) {
 
 TEST(TextureLoader, OtherEndingsRunNoLoaderAndShowNothing) {
   TempDir dir;
-  const std::string jpeg = dir.Write("photo.jpeg", EncodeJpeg(8, 8, Bytes(8 * 8 * 3, 100), 3, JCS_RGB, JCS_YCbCr));
+  const std::string jpeg = dir.Write("photo.jpeg", EncodeJpeg(8, 8, Bytes(8 * 8 * 3, 100).data(), 100));
   MessageBoxCapture boxes;
   GLuint texture = 77;
   for (const std::string& name : {jpeg, std::string("jpg"), std::string("a.b"), dir.File("x.png")}) LoadTextureFile(name, texture);
@@ -83,7 +83,7 @@ TEST(TextureCheck, OneLinePerFileWithSizeOrTheShowsMessage) {
   TempDir dir;
   const std::string bmp = dir.Write("t.bmp", MakeBmp({.Width = 5, .Height = 1}, Ramp(16)));
   const std::string tga = dir.Write("t.TGA", MakeTga({.Depth = 32}, Ramp(16)));
-  const std::string jpg = dir.Write("p.jpg", EncodeJpeg(9, 4, Bytes(9 * 4 * 3, 100), 3, JCS_RGB, JCS_YCbCr));
+  const std::string jpg = dir.Write("p.jpg", EncodeJpeg(9, 4, Bytes(9 * 4 * 3, 100).data(), 100));
   const std::string bad = dir.Write("bad.bmp", MakeBmp({.BitCount = 8}, Ramp(24)));
   const std::string stub = dir.Write("stub.tga", Bytes(3, 0));
   struct Case {
