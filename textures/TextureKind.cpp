@@ -15,6 +15,18 @@ constexpr TextureKind kKinds[] = {
     {".TGA", DecodeTgaFile},
 };
 
+// A row's ending is compared with the name's last four characters, upper-cased.
+constexpr bool EndingsAreFourUpperCaseCharacters() {
+  for (const TextureKind& kind : kKinds) {
+    int length = 0;
+    for (const char* c = kind.Ending; *c; ++c, ++length)
+      if (*c >= 'a' && *c <= 'z') return false;
+    if (length != 4) return false;
+  }
+  return true;
+}
+static_assert(EndingsAreFourUpperCaseCharacters(), "each ending is four characters, letters in upper case");
+
 std::string AsciiUpper(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
@@ -28,8 +40,6 @@ std::string AsciiLower(std::string text) {
 }
 
 }  // namespace
-
-std::span<const TextureKind> TextureKinds() { return kKinds; }
 
 const TextureKind* TextureKindOf(const std::string& fileName) {
   const std::string ending = AsciiUpper(fileName.size() < 4 ? fileName : fileName.substr(fileName.size() - 4));

@@ -3,7 +3,6 @@
 // all route through it. Adding an image kind: its decoder, one row in TextureKind.cpp, the decoder's
 // line in CMakeLists.txt, and its fuzz target in tests/fuzz/.
 #pragma once
-#include <span>
 #include <string>
 
 #include "textures/PixelBuffer.h"
@@ -14,9 +13,6 @@ struct TextureKind {
   const char* Ending;  // the four characters that select it, ASCII letters in upper case: ".BMP"
   DecodeResult (*DecodeFile)(const std::string& fileName);  // thread-safe; may throw TextureError
 };
-
-// Every kind, in the order the endings are tested.
-std::span<const TextureKind> TextureKinds();
 
 // The kind the name's last four characters select, ASCII letters compared without case: ".BMP",
 // ".JPG" and ".TGA"; nullptr for anything else (".jpeg", names of three characters or fewer).
