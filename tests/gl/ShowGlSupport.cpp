@@ -9,41 +9,36 @@
 
 #include "DefaultMedia.h"
 #include "app/Frame.h"
-#include "app/Music.h"
-#include "app/ShowClock.h"
-#include "app/ShowScenes.h"
-#include "app/ShowState.h"
 #include "glcontext/UglContext.h"
 
 ShowRun::ShowRun(int width, int height, const std::filesystem::path& folder)
     : Gl(width, height), Window(width, height) {
-  Clock = ClockState{};
-  Music = MusicState{};
-  Show = ShowState{};
   previousTicks_ = platform::SetTickSource([this] { return Now; });
   previousDesktop_ = platform::SetDesktopRectSource([width, height] { return platform::Rect{0, 0, width, height}; });
   folder_.emplace(folder.empty() ? DefaultMediaFolder() : folder);
 
   CreateRenderContext(Window);
   SetupViewport(width, height);
-  InitScene();
+  app::ShowInputs inputs;
+  inputs.Desktop = {0, 0, width, height};
+  app::StartLiveShow(Live, inputs);
 }
 
 ShowRun::~ShowRun() {
-  ReleaseMusic();
-  Show.Quadric.reset();
+  app::ReleaseMusic();
+  Live.Show.Quadric.reset();
   DestroyRenderContext();
-  FreeShow();
-  Show.TextFont.reset();
+  app::FreeShow(Live.Show);
+  Live.Show.TextFont.reset();
   folder_.reset();
   platform::SetDesktopRectSource(previousDesktop_);
   platform::SetTickSource(previousTicks_);
 }
 
 void ShowRun::FrameAt(uint32_t showMs) {
-  Now = Clock.StartTicks + showMs;
+  Now = Live.Clock.StartTicks + showMs;
   bool done = true;
-  ApplicationEvents2Idle(done, [this](const std::string& caption) { Window.SetCaption(caption); });
+  app::ApplicationEvents2Idle(done, Live, [this](const std::string& caption) { Window.SetCaption(caption); });
 }
 
 PngImage ShowRun::Picture() const {

@@ -7,14 +7,13 @@
 
 #include "TempDir.h"
 #include "WorkingFolder.h"
+#include "app/MediaTable.h"
 #include "platform/FileSearch.h"
 
 namespace {
-constexpr uint32_t kPhotoAttributes = 39;  // read-only, hidden, system, archive
-
 std::vector<std::string> Photos(const TempDir& dir) {
   WorkingFolder in(dir.Path());
-  return platform::FindFiles("media/fotos/*.jpg", kPhotoAttributes);
+  return platform::FindFiles(app::PhotoPattern("media"), app::kPhotoAttributes);
 }
 }  // namespace
 

@@ -24,7 +24,7 @@ bool CheckIn(const TempDir& dir, std::string& report) {
 
 TEST(MediaCheck, DefaultMediaPassesAndNamesTheNinePhotosUsed) {
   TempDir dir;
-  WriteDefaultMedia(dir.Path());
+  WriteDefaultMedia(dir.Path() / "media");
   std::string report;
   EXPECT_TRUE(CheckIn(dir, report)) << report;
   EXPECT_NE(report.find("media/texturas/tunnel2.bmp: OK 256x256 RGB\n"), std::string::npos) << report;
