@@ -4,10 +4,6 @@
 #include <cassert>
 #include <chrono>
 
-#include "textures/BmpDecoder.h"
-#include "textures/JpegDecoder.h"
-#include "textures/TgaDecoder.h"
-
 namespace {
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -17,13 +13,8 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSize) {
   const auto start = std::chrono::steady_clock::now();
   DecodedFile decoded;
-  decoded.Kind = TextureKindOf(fileName);
-  switch (decoded.Kind) {
-    case TextureKind::Bmp: decoded.Result = DecodeBmpFile(fileName); break;
-    case TextureKind::Jpeg: decoded.Result = DecodeJpegFile(fileName); break;
-    case TextureKind::Tga: decoded.Result = DecodeTgaFile(fileName); break;
-    case TextureKind::None: break;
-  }
+  decoded.Kind = textures::TextureKindOf(fileName);
+  if (decoded.Kind) decoded.Result = decoded.Kind->DecodeFile(fileName);
   decoded.DecodeSeconds = SecondsSince(start);
   if (maxTextureSize != 0 && decoded.Result.Ok() && decoded.Result.Image->Width <= 0xFFFF &&
       decoded.Result.Image->Height <= 0xFFFF) {
