@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
@@ -109,7 +108,10 @@ void SdlWindow::SwapBuffers() {
   if (context_) SDL_GL_SwapWindow(window_);
 }
 
-bool SdlEventSource::Translate(const SDL_Event& in, Event& out) {
+SdlEventSource::SdlEventSource(const SdlWindow& window)
+    : translated_(SDL_GetWindowID(window.Handle())), filtered_(translated_, MessageBoxesShown) {}
+
+bool SdlEventSource::Translated::Translate(const SDL_Event& in, Event& out) const {
   switch (in.type) {
     case SDL_QUIT:  // also what SDL makes of SIGINT and SIGTERM
       out = {Event::Kind::CloseRequest};
@@ -144,35 +146,14 @@ bool SdlEventSource::Translate(const SDL_Event& in, Event& out) {
   }
 }
 
-// A box of our own takes the X focus from the main window while it is up; on the desktop the show was
-// designed for, a box of the same application does not deactivate it. Focus changes queued while a box
-// was up are therefore dropped.
-void SdlEventSource::DropFocusChangesOfOwnBoxes() {
-  const unsigned shown = MessageBoxesShown();
-  if (shown == boxesSeen_) return;
-  boxesSeen_ = shown;
-  SDL_PumpEvents();
-  std::vector<SDL_Event> kept(64);
-  int n;
-  std::vector<SDL_Event> all;
-  while ((n = SDL_PeepEvents(kept.data(), int(kept.size()), SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT)) > 0)
-    all.insert(all.end(), kept.begin(), kept.begin() + n);
-  for (SDL_Event& e : all) {
-    const bool focus = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
-    if (!focus) SDL_PushEvent(&e);
-  }
-}
-
-bool SdlEventSource::Poll(Event& event) {
-  DropFocusChangesOfOwnBoxes();
+bool SdlEventSource::Translated::Poll(Event& event) {
   SDL_Event in;
   while (SDL_PollEvent(&in))
     if (Translate(in, event)) return true;
   return false;
 }
 
-bool SdlEventSource::Wait(Event& event, uint32_t timeoutMs) {
-  DropFocusChangesOfOwnBoxes();
+bool SdlEventSource::Translated::Wait(Event& event, uint32_t timeoutMs) {
   SDL_Event in;
   const int got = timeoutMs == kWaitForever ? SDL_WaitEvent(&in)
                                             : SDL_WaitEventTimeout(&in, int(std::min<uint32_t>(timeoutMs, INT32_MAX)));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Events.h"
+#include "platform/OwnBoxFocusFilter.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -49,18 +50,28 @@ class SdlWindow final : public Window {
   int depthBits_ = 0;
 };
 
-// Events of the main window and the application, translated for the message loop.
+// Events of the main window and the application, translated for the message loop, without the focus
+// moves of our own message boxes.
 class SdlEventSource final : public EventSource {
  public:
-  explicit SdlEventSource(const SdlWindow& window) : windowId_(SDL_GetWindowID(window.Handle())) {}
-  bool Poll(Event& event) override;
-  bool Wait(Event& event, uint32_t timeoutMs) override;
+  explicit SdlEventSource(const SdlWindow& window);
+  bool Poll(Event& event) override { return filtered_.Poll(event); }
+  bool Wait(Event& event, uint32_t timeoutMs) override { return filtered_.Wait(event, timeoutMs); }
 
  private:
-  bool Translate(const SDL_Event& in, Event& out);
-  void DropFocusChangesOfOwnBoxes();
-  uint32_t windowId_;
-  unsigned boxesSeen_ = 0;
+  // Every event SDL reports for the main window and the application, translated.
+  class Translated final : public EventSource {
+   public:
+    explicit Translated(uint32_t windowId) : windowId_(windowId) {}
+    bool Poll(Event& event) override;
+    bool Wait(Event& event, uint32_t timeoutMs) override;
+
+   private:
+    bool Translate(const SDL_Event& in, Event& out) const;
+    uint32_t windowId_;
+  };
+  Translated translated_;
+  OwnBoxFocusFilter filtered_;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 darorad_test(platform_unit_tests LABEL unit
   SOURCES unit/MessageBoxTest.cpp unit/ClockTest.cpp unit/ApplicationTest.cpp unit/ShowClockTest.cpp
+    unit/OwnBoxFocusFilterTest.cpp
   LIBS darorad_app)
 darorad_test(gl_harness_tests LABEL gl
   SOURCES gl/GlHarnessTest.cpp)

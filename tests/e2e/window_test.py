@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """The running window: covers the screen, caption and frame rate, pause and resume, Escape, signals."""
 import os
+import shutil
 import signal
 import subprocess
 import time
 
-from harness import (BINARY, CAPTION, OtherApplication, Show, check, main, run, screen_size, wait_for)
+from harness import (BINARY, CAPTION, OtherApplication, Show, check, dismiss_box, find_box, main,
+                     make_media_folder, run, screen_size, wait_for)
 
 
 def test_window_covers_screen_and_caption_counts():
@@ -42,6 +44,32 @@ def test_focus_loss_pauses_and_regain_resumes_two_seconds_later():
             check(1.5 <= waited <= 3.5, "resumed %.2f s after the focus came back" % waited)
         finally:
             other.close()
+
+
+def test_focus_loss_after_a_start_up_box_still_pauses():
+    folder = make_media_folder()
+    try:
+        shutil.rmtree(os.path.join(folder, "media", "musica"))  # the module's box comes during start-up
+        with Show(folder=folder) as show:
+            dismiss_box(find_box("Sound"), "Sound")
+            show.find_window()
+            show.activate()
+            time.sleep(2.5)
+            other = OtherApplication()
+            try:
+                other.take_focus()
+                time.sleep(0.8)  # the loss is reported once the focus moves after the box have settled
+                frozen = show.caption()
+                time.sleep(1.5)
+                check(show.caption() == frozen, "the show ran on without the focus: %s -> %s" % (frozen, show.caption()))
+                show.activate()
+                wait_for(lambda: show.caption() != frozen, 5, "the show to resume")
+            finally:
+                other.close()
+            show.key("Escape")
+            check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def test_escape_ends_with_code_zero():
@@ -88,6 +116,7 @@ def test_no_display_is_a_clear_error():
 if __name__ == "__main__":
     main([test_window_covers_screen_and_caption_counts,
           test_focus_loss_pauses_and_regain_resumes_two_seconds_later,
+          test_focus_loss_after_a_start_up_box_still_pauses,
           test_escape_ends_with_code_zero,
           test_other_keys_do_nothing_and_escape_with_modifier_closes,
           test_sigterm_and_sigint_run_the_teardown_and_exit_zero,
