@@ -7,6 +7,10 @@
 #include "platform/MessageBox.h"
 #include "platform/System.h"
 
+// Last: Xlib's macros (None, Status...) would clash with names in the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
 namespace platform {
 
 bool StartVideo(std::string& error) {
@@ -71,9 +75,28 @@ void SdlWindow::ShowCoveringScreen() {
   // honour the full-screen request; with one, the request keeps it there.
   SDL_SetWindowPosition(window_, bounds.x, bounds.y);
   SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  if (!context_) PaintBlackWithoutGl();
   SDL_ShowWindow(window_);
   SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_RaiseWindow(window_);
+}
+
+// Under X11 the server itself paints the window's background, at every exposure and every size; other
+// window systems get the window's own surface filled once.
+void SdlWindow::PaintBlackWithoutGl() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+    Display* display = info.info.x11.display;
+    XSetWindowBackground(display, info.info.x11.window, BlackPixel(display, DefaultScreen(display)));
+    XClearWindow(display, info.info.x11.window);
+    XFlush(display);
+    return;
+  }
+  if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(window_);
+  }
 }
 
 int SdlWindow::Width() const {

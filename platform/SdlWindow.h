@@ -35,6 +35,7 @@ class SdlWindow final : public Window {
 
   void SetCaption(const std::string& caption) override;
   std::string Caption() const override;
+  // Shows the window; without an OpenGL context it is painted black and kept black.
   void ShowCoveringScreen() override;
   int Width() const override;
   int Height() const override;
@@ -45,6 +46,9 @@ class SdlWindow final : public Window {
   void SwapBuffers() override;
 
  private:
+  // A window that OpenGL does not draw stays black, as an empty window of the design's platform does.
+  void PaintBlackWithoutGl();
+
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   int depthBits_ = 0;

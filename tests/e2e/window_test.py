@@ -6,7 +6,7 @@ import signal
 import subprocess
 import time
 
-from harness import (BINARY, CAPTION, OtherApplication, Show, check, dismiss_box, find_box, main,
+from harness import (BINARY, CAPTION, OtherApplication, Screenshot, Show, check, dismiss_box, find_box, main,
                      make_media_folder, run, screen_size, wait_for)
 
 
@@ -72,6 +72,40 @@ def test_focus_loss_after_a_start_up_box_still_pauses():
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def lit_share_of_screen():
+    """Share of sampled screen bytes brighter than 6 % grey."""
+    sample = Screenshot().data[::61]
+    return sum(1 for value in sample if value > 16) / len(sample)
+
+
+def test_without_opengl_the_window_is_black_and_stays_black():
+    width, height = screen_size()
+    behind = subprocess.Popen(["xmessage", "-geometry", "%dx%d+0+0" % (width, height), "-bg", "white", "-title", "behind", "behind"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        wait_for(lambda: lit_share_of_screen() > 0.5, 10, "a white window over the screen")
+        with Show(extra_env={"SDL_OPENGL_LIBRARY": "/nonexistent/libGL.so.1"}) as show:
+            dismiss_box(find_box("SetPixelFormat"), "SetPixelFormat")
+            show.find_window()
+            show.activate()
+            time.sleep(0.5)
+            check(lit_share_of_screen() < 0.01, "the window without OpenGL shows what is behind it")
+            other = OtherApplication()  # covers part of the window, then uncovers it: an exposure
+            try:
+                other.take_focus()
+                time.sleep(0.3)
+            finally:
+                other.close()
+            show.activate()
+            time.sleep(0.5)
+            check(lit_share_of_screen() < 0.01, "the window without OpenGL is not black after an exposure")
+            show.key("Escape")
+            check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
+    finally:
+        behind.kill()
+        behind.wait(10)
+
+
 def test_escape_ends_with_code_zero():
     with Show() as show:
         show.find_window()
@@ -117,6 +151,7 @@ if __name__ == "__main__":
     main([test_window_covers_screen_and_caption_counts,
           test_focus_loss_pauses_and_regain_resumes_two_seconds_later,
           test_focus_loss_after_a_start_up_box_still_pauses,
+          test_without_opengl_the_window_is_black_and_stays_black,
           test_escape_ends_with_code_zero,
           test_other_keys_do_nothing_and_escape_with_modifier_closes,
           test_sigterm_and_sigint_run_the_teardown_and_exit_zero,
