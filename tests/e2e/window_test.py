@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The running window: covers the screen, caption and frame rate, pause and resume, Escape, signals."""
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -106,6 +107,27 @@ def test_without_opengl_the_window_is_black_and_stays_black():
         behind.wait(10)
 
 
+def test_a_box_naming_a_photo_under_deep_folders_shows_within_the_screen():
+    folder = make_media_folder()
+    try:
+        deep = os.path.join("media", "fotos", *(["carpeta-" + "x" * 190] * 19))
+        os.makedirs(os.path.join(folder, deep))
+        with open(os.path.join(folder, deep, "rota.jpg"), "wb") as photo:
+            photo.write(b"not a picture" * 10)
+        check(len(os.path.join(deep, "rota.jpg")) > 3600, "the path is only %d long" % len(deep))
+        with Show(folder=folder) as show:
+            box = find_box("BMP Unit")
+            width = int(re.search(r"Width:\s+(\d+)", run(["xwininfo", "-id", box]).stdout).group(1))
+            check(width <= screen_size()[0], "the box is %d pixels wide" % width)
+            dismiss_box(box, "BMP Unit")
+            show.find_window()
+            show.key("Escape")
+            check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
+            check("BMP Unit" not in show.error_output(), "the box text went to standard error")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def test_escape_ends_with_code_zero():
     with Show() as show:
         show.find_window()
@@ -152,6 +174,7 @@ if __name__ == "__main__":
           test_focus_loss_pauses_and_regain_resumes_two_seconds_later,
           test_focus_loss_after_a_start_up_box_still_pauses,
           test_without_opengl_the_window_is_black_and_stays_black,
+          test_a_box_naming_a_photo_under_deep_folders_shows_within_the_screen,
           test_escape_ends_with_code_zero,
           test_other_keys_do_nothing_and_escape_with_modifier_closes,
           test_sigterm_and_sigint_run_the_teardown_and_exit_zero,
