@@ -65,7 +65,7 @@ def test_sigterm_while_a_start_up_box_is_up_ends_the_show():
     folder = make_media_folder()
     try:
         os.unlink(os.path.join(folder, "media", "texturas", "flare.jpg"))
-        for sig in (signal.SIGTERM, signal.SIGINT):
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
             with Show(folder=folder) as show:
                 wait_for_box(show, "BMP Unit")
                 show.process.send_signal(sig)

@@ -146,8 +146,8 @@ def test_other_keys_do_nothing_and_escape_with_modifier_closes():
         check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
 
 
-def test_sigterm_and_sigint_run_the_teardown_and_exit_zero():
-    for sig in (signal.SIGTERM, signal.SIGINT):
+def test_sigterm_sigint_and_sighup_run_the_teardown_and_exit_zero():
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         with Show() as show:
             show.find_window()
             show.process.send_signal(sig)
@@ -177,6 +177,6 @@ if __name__ == "__main__":
           test_a_box_naming_a_photo_under_deep_folders_shows_within_the_screen,
           test_escape_ends_with_code_zero,
           test_other_keys_do_nothing_and_escape_with_modifier_closes,
-          test_sigterm_and_sigint_run_the_teardown_and_exit_zero,
+          test_sigterm_sigint_and_sighup_run_the_teardown_and_exit_zero,
           test_window_manager_close_exits_zero,
           test_no_display_is_a_clear_error])
