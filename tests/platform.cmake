@@ -8,3 +8,5 @@ darorad_test(shell_gl_tests LABEL gl
   SOURCES gl/ViewTest.cpp gl/Form1Test.cpp
   LIBS darorad_app)
 darorad_e2e_test(e2e_window ${CMAKE_CURRENT_SOURCE_DIR}/e2e/window_test.py)
+add_test(NAME packages_script_tests COMMAND ${PROJECT_SOURCE_DIR}/tests/scripts/packages_test.sh)
+set_tests_properties(packages_script_tests PROPERTIES LABELS unit)

@@ -37,7 +37,7 @@ FAKE
 done
 # Only the tools the function needs besides those, so a real sudo on the machine stays out of reach.
 mkdir "$work/tools"
-for tool in bash sh dpkg-query grep id env; do ln -s "$(command -v "$tool")" "$work/tools/$tool"; done
+for tool in bash sh dpkg-query grep id env true; do ln -s "$(type -P "$tool")" "$work/tools/$tool"; done
 
 run() {  # run DIR: ensure_packages with the fake commands of DIR; output in $work/out, status returned
   : >"$work/record"
