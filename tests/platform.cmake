@@ -10,3 +10,5 @@ darorad_test(shell_gl_tests LABEL gl
 darorad_e2e_test(e2e_window ${CMAKE_CURRENT_SOURCE_DIR}/e2e/window_test.py)
 add_test(NAME packages_script_tests COMMAND ${PROJECT_SOURCE_DIR}/tests/scripts/packages_test.sh)
 set_tests_properties(packages_script_tests PROPERTIES LABELS unit)
+add_test(NAME xserver_script_tests COMMAND ${PROJECT_SOURCE_DIR}/tests/scripts/xserver_test.sh)
+set_tests_properties(xserver_script_tests PROPERTIES LABELS e2e RUN_SERIAL TRUE)
