@@ -33,6 +33,7 @@ for target in "${targets[@]}"; do
   if [ -d "$corpus" ]; then
     find "$corpus" -type f \( "${patterns[@]}" \) -size -1024k -exec cp -f {} "$seeds/" \;
   fi
+  echo "fuzz $target: started, $seconds s"
   ASAN_OPTIONS=detect_leaks=1 "$out/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
     -artifact_prefix="$out/artifacts/$target-" -print_final_stats=1 "$work" "$seeds" \
     >"$out/$target.log" 2>&1 &
