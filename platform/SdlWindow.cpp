@@ -134,18 +134,20 @@ void SdlWindow::SwapBuffers() {
 SdlEventSource::SdlEventSource(const SdlWindow& window)
     : translated_(SDL_GetWindowID(window.Handle())), filtered_(translated_, MessageBoxesShown) {}
 
-bool SdlEventSource::Translated::Translate(const SDL_Event& in, Event& out) const {
+namespace {
+// False for what the loop does not handle, and for what is about another window than `windowId`.
+bool Translate(const SDL_Event& in, uint32_t windowId, Event& out) {
   switch (in.type) {
-    case SDL_QUIT:  // also what SDL makes of SIGINT and SIGTERM
+    case SDL_QUIT:  // also what SDL makes of SIGINT and SIGTERM (SIGHUP is raised as SIGTERM)
       out = {Event::Kind::CloseRequest};
       return true;
     case SDL_KEYDOWN:
-      if (in.key.windowID != windowId_) return false;
+      if (in.key.windowID != windowId) return false;
       out = {Event::Kind::KeyDown};
       out.key = in.key.keysym.sym == SDLK_ESCAPE ? 27 : int(in.key.keysym.sym & 0xFFFF);
       return true;
     case SDL_WINDOWEVENT:
-      if (in.window.windowID != windowId_) return false;
+      if (in.window.windowID != windowId) return false;
       switch (in.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           out = {Event::Kind::Activate};
@@ -169,10 +171,12 @@ bool SdlEventSource::Translated::Translate(const SDL_Event& in, Event& out) cons
   }
 }
 
+}  // namespace
+
 bool SdlEventSource::Translated::Poll(Event& event) {
   SDL_Event in;
   while (SDL_PollEvent(&in))
-    if (Translate(in, event)) return true;
+    if (Translate(in, windowId_, event)) return true;
   return false;
 }
 
@@ -181,7 +185,7 @@ bool SdlEventSource::Translated::Wait(Event& event, uint32_t timeoutMs) {
   const int got = timeoutMs == kWaitForever ? SDL_WaitEvent(&in)
                                             : SDL_WaitEventTimeout(&in, int(std::min<uint32_t>(timeoutMs, INT32_MAX)));
   // Any event ends the wait, as any message would; one the loop does not handle is dropped here.
-  return got && Translate(in, event);
+  return got && Translate(in, windowId_, event);
 }
 
 }  // namespace platform

@@ -71,7 +71,6 @@ class SdlEventSource final : public EventSource {
     bool Wait(Event& event, uint32_t timeoutMs) override;
 
    private:
-    bool Translate(const SDL_Event& in, Event& out) const;
     uint32_t windowId_;
   };
   Translated translated_;
