@@ -13,6 +13,7 @@ if [ ! -f "$out/CMakeCache.txt" ]; then
   cmake -S tests/fuzz -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 fi
+echo "fuzz: building the targets in $out/"
 cmake --build "$out" -j "$(nproc)" >/dev/null
 
 corpus=${DARORAD_CORPUS_DIR:-../shared/corpus}
