@@ -48,29 +48,37 @@ def test_focus_loss_pauses_and_regain_resumes_two_seconds_later():
 
 
 def test_focus_loss_after_a_start_up_box_still_pauses():
-    folder = make_media_folder()
-    try:
-        shutil.rmtree(os.path.join(folder, "media", "musica"))  # the module's box comes during start-up
-        with Show(folder=folder) as show:
-            dismiss_box(find_box("Sound"), "Sound")
-            show.find_window()
-            show.activate()
-            time.sleep(2.5)
-            other = OtherApplication()
-            try:
-                other.take_focus()
-                time.sleep(0.8)  # the loss is reported once the focus moves after the box have settled
-                frozen = show.caption()
-                time.sleep(1.5)
-                check(show.caption() == frozen, "the show ran on without the focus: %s -> %s" % (frozen, show.caption()))
+    # Any start-up box: the module's, a texture's.
+    for missing, caption in ((os.path.join("media", "musica"), "Sound"),
+                             (os.path.join("media", "texturas", "flare.jpg"), "BMP Unit")):
+        folder = make_media_folder()
+        try:
+            path = os.path.join(folder, missing)
+            if os.path.isdir(path):
+                shutil.rmtree(path)
+            else:
+                os.unlink(path)
+            with Show(folder=folder) as show:
+                dismiss_box(find_box(caption), caption)
+                show.find_window()
                 show.activate()
-                wait_for(lambda: show.caption() != frozen, 5, "the show to resume")
-            finally:
-                other.close()
-            show.key("Escape")
-            check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
+                time.sleep(2.5)
+                other = OtherApplication()
+                try:
+                    other.take_focus()
+                    time.sleep(0.8)  # the loss is reported once the focus moves after the box have settled
+                    frozen = show.caption()
+                    time.sleep(1.5)
+                    check(show.caption() == frozen, "after the %r box the show ran on without the focus: %s -> %s"
+                          % (caption, frozen, show.caption()))
+                    show.activate()
+                    wait_for(lambda: show.caption() != frozen, 5, "the show to resume")
+                finally:
+                    other.close()
+                show.key("Escape")
+                check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
 
 
 def lit_share_of_screen():
