@@ -1,5 +1,7 @@
 #include "platform/SdlWindow.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -32,6 +34,8 @@ bool StartVideo(std::string& error) {
 }
 
 void StopVideo() { SDL_Quit(); }
+
+std::string LastVideoError() { return SDL_GetError(); }
 
 SdlWindow::SdlWindow(const std::string& caption, WindowPlacement restored) {
   const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;

@@ -1,12 +1,14 @@
 // The main window over SDL2 and its X11 backend, and the event source that feeds the message loop.
 #pragma once
-#include <SDL.h>
-
+#include <cstdint>
 #include <string>
 
 #include "platform/Events.h"
 #include "platform/OwnBoxFocusFilter.h"
 #include "platform/Window.h"
+
+// SDL's own type, declared as SDL declares it so that only platform/*.cpp include SDL.
+struct SDL_Window;
 
 namespace platform {
 
@@ -14,6 +16,8 @@ namespace platform {
 // display (SDL would otherwise fall back to its invisible offscreen driver).
 bool StartVideo(std::string& error);
 void StopVideo();
+// The video layer's last error message, e.g. why a window could not be created.
+std::string LastVideoError();
 
 struct WindowPlacement {
   int Left = 0, Top = 0, Width = 0, Height = 0;
@@ -50,7 +54,7 @@ class SdlWindow final : public Window {
   void PaintBlackWithoutGl();
 
   SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
+  void* context_ = nullptr;  // SDL_GLContext
   int depthBits_ = 0;
 };
 
