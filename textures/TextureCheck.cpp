@@ -9,11 +9,11 @@
 
 namespace {
 
-DecodeResult Decode(TextureKind kind, const std::string& fileName) {
+DecodeResult Decode(TextureKind kind, const std::string& fileName, const textures::DecodeLimits& limits) {
   switch (kind) {
-    case TextureKind::Bmp: return DecodeBmpFile(fileName);
-    case TextureKind::Jpeg: return DecodeJpegFile(fileName);
-    case TextureKind::Tga: return DecodeTgaFile(fileName);
+    case TextureKind::Bmp: return DecodeBmpFile(fileName, limits);
+    case TextureKind::Jpeg: return DecodeJpegFile(fileName, limits);
+    case TextureKind::Tga: return DecodeTgaFile(fileName, limits);
     case TextureKind::None: break;
   }
   return {};
@@ -21,12 +21,15 @@ DecodeResult Decode(TextureKind kind, const std::string& fileName) {
 
 }  // namespace
 
-TextureCheck CheckTextureFile(const std::string& fileName) {
+TextureCheck CheckTextureFile(const std::string& fileName, const textures::DecodeLimits& limits) {
   const TextureKind kind = TextureKindOf(fileName);
   if (kind == TextureKind::None) return {fileName + ": not loaded: the name does not end in .bmp, .jpg or .tga", false};
   try {
-    const DecodeResult result = Decode(kind, fileName);
-    if (!result.Ok()) return {fileName + ": " + result.Failure.Text, false};
+    const DecodeResult result = Decode(kind, fileName, limits);
+    if (!result.Ok()) {
+      const std::string& reason = result.Failure.Reason;
+      return {fileName + ": " + result.Failure.Text + (reason.empty() ? "" : " (" + reason + ")"), false};
+    }
     const PixelBuffer& image = *result.Image;
     return {fileName + ": OK " + std::to_string(image.Width) + "x" + std::to_string(image.Height) +
                 (image.Format == GL_RGBA ? " RGBA" : " RGB"),

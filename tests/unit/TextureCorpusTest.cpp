@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "textures/BmpDecoder.h"
+#include "textures/DecodeAhead.h"
 #include "textures/JpegDecoder.h"
 #include "textures/TextureKind.h"
 #include "textures/TgaDecoder.h"
@@ -145,7 +146,7 @@ int64_t AllocationCap(const std::string& path, uint64_t fileSize) {
       if (header[2] == 10) return int64_t(fileSize) * 130 + 65536;
       return int64_t(fileSize) + 65536;
     }
-    case TextureKind::Jpeg: return int64_t(JpegLimits{}.MaxPixels) * 4 + (1 << 20);
+    case TextureKind::Jpeg: return int64_t(DeclaredDecodeCost(path)) + (1 << 20);
     default: return int64_t(fileSize) + 65536;
   }
 }

@@ -105,6 +105,43 @@ inline Bytes EncodeJpeg(int width, int height, const Bytes& pixels, int componen
   return result;
 }
 
+// A progressive greyscale JPEG of noise with `scans` scans (1 to 127): the DC scan, then each AC
+// coefficient on its own, first its high bits, then (after all 63) its last bit.
+inline Bytes ManyScanJpeg(int width, int height, int scans) {
+  Bytes pixels(size_t(width) * height);
+  uint32_t state = 12345;
+  for (uint8_t& p : pixels) p = uint8_t((state = state * 1103515245u + 12345u) >> 24);
+  std::vector<jpeg_scan_info> script;
+  script.push_back({1, {0}, 0, 0, 0, 0});
+  for (int k = 1; k < 64; ++k) script.push_back({1, {0}, k, k, 0, 1});
+  for (int k = 1; k < 64; ++k) script.push_back({1, {0}, k, k, 1, 0});
+  script.resize(size_t(scans));
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = JDIMENSION(width);
+  c.image_height = JDIMENSION(height);
+  c.input_components = 1;
+  c.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&c);
+  c.scan_info = script.data();
+  c.num_scans = int(script.size());
+  jpeg_start_compress(&c, TRUE);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW row = pixels.data() + size_t(c.next_scanline) * width;
+    jpeg_write_scanlines(&c, &row, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  Bytes result(out, out + size);
+  std::free(out);
+  return result;
+}
+
 // An RGB picture whose top half is `top` and bottom half `bottom`, top row first.
 inline Bytes TwoBands(int width, int height, const uint8_t (&top)[3], const uint8_t (&bottom)[3]) {
   Bytes p(size_t(width) * height * 3);

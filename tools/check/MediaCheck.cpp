@@ -1,12 +1,10 @@
 #include "tools/check/MediaCheck.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <libopenmpt/libopenmpt.hpp>
 #include <string>
 #include <vector>
 
+#include "platform/AudioPlayer.h"
 #include "platform/FileSearch.h"
 #include "textures/TextureCheck.h"
 
@@ -22,13 +20,12 @@ constexpr size_t kPhotosShown = 9;
 
 // "OK <format>" or the reason the module would not play.
 bool CheckModule(std::string& line) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(kModule, ec)) {
-    line = "missing or not a file";
+  std::vector<uint8_t> bytes;
+  std::string reason;
+  if (!platform::ReadModuleFile(kModule, 0, 0, bytes, reason)) {
+    line = "not loaded: " + reason;
     return false;
   }
-  std::ifstream in(kModule, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   try {
     openmpt::module module(bytes);
     line = "OK " + module.get_metadata("type_long") + ", " + std::to_string(int(module.get_duration_seconds())) +
@@ -42,8 +39,15 @@ bool CheckModule(std::string& line) {
 
 }  // namespace
 
+std::string BudgetLine() {
+  return "Pictures may use up to " + textures::MegabytesText(textures::MachineMemoryBudget()) +
+         " each (the memory available now, less " + textures::MegabytesText(textures::kShowReserveBytes) +
+         " for the rest of the show)\n";
+}
+
 bool CheckMediaTree(std::ostream& out) {
   bool allOk = true;
+  out << BudgetLine();
   out << "Textures:\n";
   for (const char* file : kTextures) {
     const TextureCheck check = CheckTextureFile(file);

@@ -1,7 +1,11 @@
 // Checking the whole ./media tree the way the show's start-up would load it.
 #pragma once
 #include <ostream>
+#include <string>
 
-// Prints one line per texture, per photo found (in search order, marking the nine used) and for the
+// The line naming the memory budget pictures are measured against.
+std::string BudgetLine();
+
+// Prints the budget line, one line per texture, per photo found (in search order, marking the nine used) and for the
 // module, then a summary. Returns true when start-up would show no box at all.
 bool CheckMediaTree(std::ostream& out);
