@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/FileSearch.h"
 #include "platform/MessageBox.h"
+#include "platform/QuitRequest.h"
 #include "platform/System.h"
 #include "textures/Textures.h"
 
@@ -26,13 +27,14 @@ constexpr const char* kGreetingLines[13] = {
 
 constexpr int kPhotosShown = 9;
 
-// A start-up step whose failure is reported in the standard error box; start-up then goes on.
+// A start-up step whose failure is reported in the standard error box; start-up then goes on. A step
+// stopped by a quit request is no failure.
 template <typename Step>
 void Reported(Step step) {
   try {
     step();
   } catch (const std::exception& e) {
-    platform::ShowMessageBox(e.what(), "Darorad", platform::MessageIcon::Error);
+    if (!platform::QuitRequested()) platform::ShowMessageBox(e.what(), "Darorad", platform::MessageIcon::Error);
   }
 }
 
@@ -74,6 +76,8 @@ void LoadShow() {
   Show.ScreenSaverWasActive = platform::ScreenSaverEnabled();
   platform::SetScreenSaverActive(false);
 
+  // A quit request during loading ends it: the event loop then closes the window as for any close.
+  if (platform::QuitPending()) return;
   Show.PhotoList = std::make_unique<std::vector<std::string>>(platform::FindFiles(
       "media/fotos/*.jpg", platform::kAttrReadOnly | platform::kAttrHidden | platform::kAttrSystem |
                                platform::kAttrArchive));
@@ -104,7 +108,11 @@ void LoadShow() {
   }
   const unsigned workers = std::min(4u, platform::UsableProcessorCount());
   DecodeAhead decoding(files, workers, 0, MaxTextureSize());
-  for (size_t i = 0; i < files.size(); ++i) Reported([&] { LoadDecodedTexture(decoding.Take(i), *targets[i]); });
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (platform::QuitPending()) return;
+    Reported([&] { LoadDecodedTexture(decoding.Take(i), *targets[i]); });
+  }
+  if (platform::QuitPending()) return;
   if (photos < kPhotosShown)
     platform::ShowMessageBox(TooFewPhotosMessage(Show.PhotoList->size()), "Darorad", platform::MessageIcon::Error);
 
@@ -114,6 +122,7 @@ void LoadShow() {
     gluQuadricTexture(Show.Quadric.get(), GL_TRUE);
   }
 
+  if (platform::QuitPending()) return;
   StartMusic("media/musica/359DOT60.IT");
   Clock.StartTicks = platform::GetTickCount();
 }

@@ -142,8 +142,7 @@ DecodedFile DecodeAhead::Take(size_t index) {
     slot = std::move(slots_[index]);
     slots_[index] = Slot{};
     ++taken_;
-    reserved_ -= lastTakenCost_;
-    lastTakenCost_ = slot.ready ? slot.cost : 0;
+    if (slot.ready) reserved_ -= slot.cost;
   }
   changed_.notify_all();
   if (slot.error) std::rethrow_exception(slot.error);

@@ -4,8 +4,8 @@
 // strictly in list order, so boxes and uploads keep the order of a one-by-one load. At most `window`
 // decoded pictures wait to be taken at any time (besides one in progress per worker), and a file is
 // started only when the cost its header declares (textures::DecodeCost) fits beside those in flight in
-// the memory budget (or nothing else is in flight); files are admitted in list order. The file handed
-// over last counts until the next one is taken.
+// the memory budget (or nothing else is in flight); files are admitted in list order and count until
+// they are taken.
 //
 // Workers stop at pause points while a message box is up (platform::WorkPause) and stop taking files
 // once a quit is requested (platform::QuitRequested); Take then hands over nothing for a file not done.
@@ -51,7 +51,7 @@ class DecodeAhead {
  private:
   struct Slot {
     bool ready = false;
-    uint64_t cost = 0;  // counted against the budget from admission until the next file is taken
+    uint64_t cost = 0;  // counted against the budget from admission until taken
     DecodedFile file;
     std::exception_ptr error;
   };
@@ -66,8 +66,7 @@ class DecodeAhead {
   uint32_t maxTextureSize_;
   textures::DecodeLimits limits_;
   size_t nextToAdmit_ = 0;
-  uint64_t reserved_ = 0;   // cost of the files admitted and not yet released
-  uint64_t lastTakenCost_ = 0;
+  uint64_t reserved_ = 0;  // cost of the files admitted and not yet taken
   std::vector<Slot> slots_;
   std::mutex mutex_;
   std::condition_variable changed_;
