@@ -25,3 +25,8 @@ source scripts/xserver.sh
 start_xserver
 trap stop_xserver EXIT
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+# Bad media put boxes up during start-up while decoding threads run: the same cases against the
+# sanitizer build (leak checking off: the libraries under the show keep what they allocate until exit).
+echo "== bad-media end-to-end cases against the sanitizer build"
+DARORAD_BUILD_DIR="$PWD/build-asan" ASAN_OPTIONS=detect_leaks=0 python3 tests/e2e/bad_media_test.py
