@@ -194,6 +194,13 @@ uint64_t BlockCount(const jpeg_decompress_struct& cinfo) {
   return blocks;
 }
 
+// The fewest bytes a file may have for the blocks its header claims. Huffman coding spends at least a
+// bit on each block of the first scan. Arithmetic coding can spend far less on a picture of one flat
+// colour, but below a byte per 64 blocks nothing but such a picture fits (no photo comes near it).
+uint64_t LeastPlausibleSize(const jpeg_decompress_struct& cinfo) {
+  return BlockCount(cinfo) / (cinfo.arith_code ? 512 : 8);
+}
+
 uint64_t CostAfterHeader(jpeg_decompress_struct& cinfo) {
   const uint64_t coefficients = jpeg_has_multiple_scans(&cinfo) ? BlockCount(cinfo) * DCTSIZE2 * sizeof(JCOEF) : 0;
   return textures::DecodeCost(cinfo.image_width, cinfo.image_height, 4, coefficients);
@@ -216,8 +223,7 @@ DecodeResult DecodeJpeg(ByteSource& source, const std::string& fileName, const t
   const uint64_t cost = CostAfterHeader(s->cinfo);
   if (cost > limits.MemoryBudget)
     return DecodeResult{std::nullopt, LoadFailure{text + ": " + textures::TooLargeText(width, height, cost), "BMP Unit", ""}};
-  // Arithmetic coding can spend far less than a bit on a block; Huffman coding cannot.
-  if (!s->cinfo.arith_code && source.Size() < BlockCount(s->cinfo) / 8)
+  if (source.Size() < LeastPlausibleSize(s->cinfo))
     return refused("the file is far too short for a " + std::to_string(width) + "x" + std::to_string(height) + " picture");
 
   s->cinfo.progress = &s->progress;

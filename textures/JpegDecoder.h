@@ -13,8 +13,8 @@
 // (inverted, as common editors write them) are converted to RGB. Failures, captioned "BMP Unit":
 // "Couldn't load JPG - \"NAME\"" when the file cannot be read, is no JPEG or its header does not parse,
 // and, with the reason in Failure.Reason, when it has more scans than limits.MaxJpegScans or is far too
-// short for the picture it claims (Huffman-coded data takes at least a bit per 8x8 block: such a file is
-// refused before anything is allocated for the picture); the same text followed by ": " and TooLargeText
+// short for the picture it claims (under a bit per 8x8 block for Huffman coding, a byte per 64 blocks for
+// arithmetic coding: refused before anything is allocated for the picture); the same text followed by ": " and TooLargeText
 // when the decode would not fit in limits.MemoryBudget. Data the decoder rejects after the header throws
 // TextureError with the decoder's message, as does a quit request (platform::QuitRequested) during the
 // decode; data that merely ends early or is corrupt but decodable loads (the decoder fills in and warns,

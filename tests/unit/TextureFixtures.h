@@ -76,9 +76,9 @@ inline Bytes MakeTga(const TgaSpec& s, const Bytes& data, const Bytes& id = {}) 
 }
 
 // Encodes width x height pixels of `components` bytes each (top row first, as JPEG stores them) in
-// colour space `in`, stored as `stored`.
+// colour space `in`, stored as `stored`, Huffman- or arithmetic-coded.
 inline Bytes EncodeJpeg(int width, int height, const Bytes& pixels, int components, J_COLOR_SPACE in,
-                        J_COLOR_SPACE stored, int quality = 100) {
+                        J_COLOR_SPACE stored, int quality = 100, bool arithmetic = false) {
   jpeg_compress_struct c{};
   jpeg_error_mgr err{};
   c.err = jpeg_std_error(&err);
@@ -93,6 +93,7 @@ inline Bytes EncodeJpeg(int width, int height, const Bytes& pixels, int componen
   jpeg_set_defaults(&c);
   jpeg_set_colorspace(&c, stored);
   jpeg_set_quality(&c, quality, TRUE);
+  c.arith_code = arithmetic;
   jpeg_start_compress(&c, TRUE);
   while (c.next_scanline < c.image_height) {
     JSAMPROW row = const_cast<JSAMPROW>(pixels.data() + size_t(c.next_scanline) * width * components);

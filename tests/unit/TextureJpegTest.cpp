@@ -27,7 +27,7 @@ Bytes RedOverBlue(int width = 16, int height = 16) {
   return EncodeJpeg(width, height, TwoBands(width, height, {250, 10, 10}, {10, 10, 250}), 3, JCS_RGB, JCS_YCbCr);
 }
 
-// The JPEG with its frame header (baseline 0xC0, progressive 0xC2) saying width x height.
+// The JPEG with its frame header (baseline 0xC0, progressive 0xC2, arithmetic 0xC9) saying width x height.
 Bytes WithSize(Bytes jpeg, uint16_t width, uint16_t height, uint8_t frameMarker = 0xC0) {
   const size_t sof = FindMarker(jpeg, frameMarker);
   jpeg[sof + 3] = uint8_t(height >> 8);
@@ -125,8 +125,9 @@ TEST(JpegDecoder, PicturesAreRefusedOnlyWhenTheirDecodeDoesNotFitTheBudget) {
   EXPECT_EQ(huge.Failure.Text, "Couldn't load JPG - \"p.jpg\": too large for this machine: 65000x60000 needs 44632 MB");
 }
 
-// A Huffman-coded scan spends at least a bit on every 8x8 block: a file far shorter than that for the
-// picture it claims is refused before the picture (or libjpeg's coefficients) is allocated.
+// A Huffman-coded scan spends at least a bit on every 8x8 block, and an arithmetic-coded one less than a
+// byte per 64 blocks only for a flat picture: a file far shorter than that for the picture it claims is
+// refused before the picture (or libjpeg's coefficients) is allocated.
 TEST(JpegDecoder, FilesFarTooShortForTheirPictureAreRefused) {
   struct Case {
     Bytes file;
@@ -135,6 +136,8 @@ TEST(JpegDecoder, FilesFarTooShortForTheirPictureAreRefused) {
       {WithSize(RedOverBlue(8, 8), 16384, 6103), false},
       {WithSize(ManyScanJpeg(16, 16, 10), 16384, 6103, 0xC2), false},
       {WithSize(RedOverBlue(8, 8), 64, 64), true},
+      {WithSize(EncodeJpeg(64, 64, Bytes(64 * 64 * 3, 90), 3, JCS_RGB, JCS_YCbCr, 90, true), 16384, 6103, 0xC9), false},
+      {EncodeJpeg(300, 200, Noise(300, 200), 3, JCS_RGB, JCS_YCbCr, 90, true), true},
   };
   for (const Case& c : cases) {
     const DecodeResult r = Decode(c.file);
