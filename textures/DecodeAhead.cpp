@@ -7,9 +7,6 @@
 
 #include "platform/QuitRequest.h"
 #include "platform/WorkPause.h"
-#include "textures/BmpDecoder.h"
-#include "textures/JpegDecoder.h"
-#include "textures/TgaDecoder.h"
 
 namespace {
 
@@ -20,13 +17,8 @@ constexpr std::chrono::milliseconds kQuitPoll{20};
 
 DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSize, const textures::DecodeLimits& limits) {
   DecodedFile decoded;
-  decoded.Kind = TextureKindOf(fileName);
-  switch (decoded.Kind) {
-    case TextureKind::Bmp: decoded.Result = DecodeBmpFile(fileName, limits); break;
-    case TextureKind::Jpeg: decoded.Result = DecodeJpegFile(fileName, limits); break;
-    case TextureKind::Tga: decoded.Result = DecodeTgaFile(fileName, limits); break;
-    case TextureKind::None: break;
-  }
+  decoded.Kind = textures::TextureKindOf(fileName);
+  if (decoded.Kind) decoded.Result = decoded.Kind->DecodeFile(fileName, limits);
   if (maxTextureSize != 0 && decoded.Result.Ok() && decoded.Result.Image->Width <= 0xFFFF &&
       decoded.Result.Image->Height <= 0xFFFF) {
     decoded.Chain = BuildMipmapChain(std::move(*decoded.Result.Image), maxTextureSize);
@@ -36,18 +28,11 @@ DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSi
 }
 
 uint64_t DeclaredDecodeCost(const std::string& fileName) {
-  const TextureKind kind = TextureKindOf(fileName);
-  if (kind == TextureKind::None) return 0;
+  const textures::TextureKind* kind = textures::TextureKindOf(fileName);
+  if (!kind) return 0;
   FileSource file(fileName);
   if (file.Status() != OpenStatus::Ok) return 0;
-  std::optional<uint64_t> cost;
-  switch (kind) {
-    case TextureKind::Bmp: cost = BmpDecodeCost(file); break;
-    case TextureKind::Jpeg: cost = JpegDecodeCost(file); break;
-    case TextureKind::Tga: cost = TgaDecodeCost(file); break;
-    case TextureKind::None: break;
-  }
-  return cost.value_or(0);
+  return kind->DeclaredCost(file).value_or(0);
 }
 
 DecodeAhead::DecodeAhead(std::vector<std::string> files, unsigned workers, size_t window, uint32_t maxTextureSize,

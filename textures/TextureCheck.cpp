@@ -2,30 +2,13 @@
 
 #include <new>
 
-#include "textures/BmpDecoder.h"
-#include "textures/JpegDecoder.h"
 #include "textures/TextureKind.h"
-#include "textures/TgaDecoder.h"
-
-namespace {
-
-DecodeResult Decode(TextureKind kind, const std::string& fileName, const textures::DecodeLimits& limits) {
-  switch (kind) {
-    case TextureKind::Bmp: return DecodeBmpFile(fileName, limits);
-    case TextureKind::Jpeg: return DecodeJpegFile(fileName, limits);
-    case TextureKind::Tga: return DecodeTgaFile(fileName, limits);
-    case TextureKind::None: break;
-  }
-  return {};
-}
-
-}  // namespace
 
 TextureCheck CheckTextureFile(const std::string& fileName, const textures::DecodeLimits& limits) {
-  const TextureKind kind = TextureKindOf(fileName);
-  if (kind == TextureKind::None) return {fileName + ": not loaded: the name does not end in .bmp, .jpg or .tga", false};
+  const textures::TextureKind* kind = textures::TextureKindOf(fileName);
+  if (!kind) return {fileName + ": not loaded: the name does not end in " + textures::TextureEndingsText(), false};
   try {
-    const DecodeResult result = Decode(kind, fileName, limits);
+    const DecodeResult result = kind->DecodeFile(fileName, limits);
     if (!result.Ok()) {
       const std::string& reason = result.Failure.Reason;
       return {fileName + ": " + result.Failure.Text + (reason.empty() ? "" : " (" + reason + ")"), false};

@@ -7,7 +7,7 @@ import signal
 import tempfile
 import time
 
-from boxes_for_bad_media import convert
+from bad_files import convert
 from faults_support import catches_signal
 from harness import Show, check, main, make_media_folder, run, wait_for
 

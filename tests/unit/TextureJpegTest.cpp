@@ -24,7 +24,7 @@ void ExpectNear(const uint8_t* pixel, int r, int g, int b, int a, const char* wh
 }
 
 Bytes RedOverBlue(int width = 16, int height = 16) {
-  return EncodeJpeg(width, height, TwoBands(width, height, {250, 10, 10}, {10, 10, 250}), 3, JCS_RGB, JCS_YCbCr);
+  return EncodeJpeg(width, height, TwoBands(width, height, {250, 10, 10}, {10, 10, 250}).data(), 100);
 }
 
 // The JPEG with its frame header (baseline 0xC0, progressive 0xC2, arithmetic 0xC9) saying width x height.
@@ -63,7 +63,7 @@ TEST(JpegDecoder, OddSizesDecodeWhole) {
 TEST(JpegDecoder, GreyscaleGivesEqualChannels) {
   Bytes grey(24 * 8);
   for (size_t i = 0; i < grey.size(); ++i) grey[i] = uint8_t(i);
-  const DecodeResult r = Decode(EncodeJpeg(24, 8, grey, 1, JCS_GRAYSCALE, JCS_GRAYSCALE));
+  const DecodeResult r = Decode(EncodeJpeg(24, 8, grey.data(), 100, JpegLayout::GreyAsGrey));
   ASSERT_TRUE(r.Ok()) << r.Failure.Text;
   bool varied = false;
   for (size_t i = 0; i < r.Image->Pixels.size(); i += 4) {
@@ -84,8 +84,8 @@ TEST(JpegDecoder, InvertedCmykAndYcckBecomeRgb) {
       const uint8_t top[4] = {255, 0, 255, 255}, bottom[4] = {255, 255, 255, 128};
       std::copy(y < 8 ? top : bottom, (y < 8 ? top : bottom) + 4, p);
     }
-  for (J_COLOR_SPACE stored : {JCS_CMYK, JCS_YCCK}) {
-    const DecodeResult r = Decode(EncodeJpeg(16, 16, cmyk, 4, JCS_CMYK, stored));
+  for (JpegLayout layout : {JpegLayout::CmykAsCmyk, JpegLayout::CmykAsYcck}) {
+    const DecodeResult r = Decode(EncodeJpeg(16, 16, cmyk.data(), 100, layout));
     ASSERT_TRUE(r.Ok()) << r.Failure.Text;
     ExpectNear(&r.Image->Pixels[0], 128, 128, 128, 255, "bottom: grey");
     ExpectNear(&r.Image->Pixels[(15 * 16) * 4], 255, 0, 255, 255, "top: magenta");
@@ -110,7 +110,7 @@ TEST(JpegDecoder, NotAJpegOrMissingGetsTheLoadMessage) {
 // The budget alone decides: a picture loads when its cost fits, whatever its sides, and is refused with
 // its size and cost otherwise, before anything is allocated for it.
 TEST(JpegDecoder, PicturesAreRefusedOnlyWhenTheirDecodeDoesNotFitTheBudget) {
-  const Bytes photo = EncodeJpeg(300, 200, Noise(300, 200), 3, JCS_RGB, JCS_YCbCr, 90);
+  const Bytes photo = EncodeJpeg(300, 200, Noise(300, 200).data(), 90);
   const uint64_t cost = textures::DecodeCost(300, 200, 4);
   EXPECT_TRUE(Decode(photo, {cost, textures::kMaxJpegScans}).Ok());
   const DecodeResult refused = Decode(photo, {cost - 1, textures::kMaxJpegScans});
@@ -118,7 +118,7 @@ TEST(JpegDecoder, PicturesAreRefusedOnlyWhenTheirDecodeDoesNotFitTheBudget) {
   EXPECT_EQ(refused.Failure.Text, "Couldn't load JPG - \"p.jpg\": too large for this machine: 300x200 needs 1 MB");
   EXPECT_EQ(refused.Failure.Caption, "BMP Unit");
 
-  const Bytes wide = EncodeJpeg(16400, 16, Noise(16400, 16), 3, JCS_RGB, JCS_YCbCr, 50);
+  const Bytes wide = EncodeJpeg(16400, 16, Noise(16400, 16).data(), 50);
   EXPECT_TRUE(Decode(wide).Ok()) << "a side beyond 16384 is no reason to refuse";
   const DecodeResult huge = Decode(WithSize(photo, 65000, 60000), {1ull << 30, textures::kMaxJpegScans});
   ASSERT_FALSE(huge.Ok());
@@ -134,10 +134,10 @@ TEST(JpegDecoder, FilesFarTooShortForTheirPictureAreRefused) {
     bool loads;
   } cases[] = {
       {WithSize(RedOverBlue(8, 8), 16384, 6103), false},
-      {WithSize(ManyScanJpeg(16, 16, 10), 16384, 6103, 0xC2), false},
+      {WithSize(GreyJpeg(16, 16, GreyNoise(16, 16), 10), 16384, 6103, 0xC2), false},
       {WithSize(RedOverBlue(8, 8), 64, 64), true},
-      {WithSize(EncodeJpeg(64, 64, Bytes(64 * 64 * 3, 90), 3, JCS_RGB, JCS_YCbCr, 90, true), 16384, 6103, 0xC9), false},
-      {EncodeJpeg(300, 200, Noise(300, 200), 3, JCS_RGB, JCS_YCbCr, 90, true), true},
+      {WithSize(GreyJpeg(64, 64, Bytes(64 * 64, 90), 0, true), 16384, 6103, 0xC9), false},
+      {GreyJpeg(300, 200, GreyNoise(300, 200), 0, true), true},
   };
   for (const Case& c : cases) {
     const DecodeResult r = Decode(c.file);
@@ -151,7 +151,7 @@ TEST(JpegDecoder, FilesFarTooShortForTheirPictureAreRefused) {
 
 // Scans beyond the limit are refused with the loader's box and the reason; up to it they load.
 TEST(JpegDecoder, ProgressiveFilesWithMoreScansThanTheLimitAreRefused) {
-  const Bytes file = ManyScanJpeg(64, 64, 127);
+  const Bytes file = GreyJpeg(64, 64, GreyNoise(64, 64), 127);
   for (int limit : {126, 127, 10}) {
     const DecodeResult r = Decode(file, {UINT64_MAX, limit});
     EXPECT_EQ(r.Ok(), limit >= 127) << limit;
@@ -164,7 +164,7 @@ TEST(JpegDecoder, ProgressiveFilesWithMoreScansThanTheLimitAreRefused) {
 }
 
 TEST(JpegDecoder, TruncatedDataStillLoads) {
-  const Bytes good = EncodeJpeg(64, 64, Noise(64, 64), 3, JCS_RGB, JCS_YCbCr, 90);
+  const Bytes good = EncodeJpeg(64, 64, Noise(64, 64).data(), 90);
   const Bytes cut(good.begin(), good.begin() + good.size() * 2 / 3);
   const DecodeResult r = Decode(cut);
   ASSERT_TRUE(r.Ok()) << r.Failure.Text;
