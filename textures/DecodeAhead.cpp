@@ -105,6 +105,7 @@ void DecodeAhead::Work() {
     uint64_t cost = DeclaredDecodeCost(files_[index]);
     if (cost > limits_.MemoryBudget) cost = 0;
     if (!Admit(index, cost)) return;
+    platform::PausePoint();  // admitted while a box is up: wait before allocating
     Slot result = Decode(index);
     result.cost = cost;
     {
