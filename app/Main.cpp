@@ -1,14 +1,24 @@
-// The program's entry: the application object titled "Darorad", the main window Form1, the loop.
-// The show reads no command line; it is started from the folder that holds media/.
+// The program's entry: the command line, then the application object titled "Darorad", the main window
+// Form1 and the loop. With no arguments it plays ./media of the folder it is started in, full screen.
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "app/CommandLine.h"
 #include "app/Form1.h"
 #include "platform/Application.h"
 #include "platform/SdlWindow.h"
 #include "platform/System.h"
 
-int main() {
+namespace {
+
+// Writes the show to options.Record->File instead of showing it; returns the exit status.
+int RecordShow(const app::Options& options) {
+  std::fprintf(stderr, "darorad: cannot record %s: recording is not built in yet\n", options.Record->File.c_str());
+  return 1;
+}
+
+int PlayShow(const app::Options& /*options*/) {
   platform::HoldTerminationRequests();
   std::string error;
   if (!platform::StartVideo(error)) {
@@ -29,4 +39,23 @@ int main() {
   }
   platform::StopVideo();
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const app::ParsedCommandLine command = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (command.Do) {
+    case app::ParsedCommandLine::Action::Help:
+    case app::ParsedCommandLine::Action::Version:
+      std::fputs(command.Text.c_str(), stdout);
+      return 0;
+    case app::ParsedCommandLine::Action::Refuse:
+      std::fprintf(stderr, "%s\n", command.Text.c_str());
+      return app::kUsageExitCode;
+    case app::ParsedCommandLine::Action::Run:
+      break;
+  }
+  if (command.Values.Record) return RecordShow(command.Values);
+  return PlayShow(command.Values);
 }
