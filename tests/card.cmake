@@ -1,0 +1,7 @@
+darorad_test(command_line_tests LABEL unit
+  SOURCES unit/CommandLineTest.cpp
+  LIBS darorad_app)
+darorad_test(greeting_lines_tests LABEL unit
+  SOURCES unit/GreetingLinesTest.cpp
+  LIBS darorad_greeting)
+darorad_e2e_test(e2e_command_line ${CMAKE_CURRENT_SOURCE_DIR}/e2e/command_line_test.py)
