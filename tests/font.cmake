@@ -4,5 +4,6 @@ target_include_directories(darorad_png PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/suppor
 target_link_libraries(darorad_png PUBLIC PkgConfig::PNG)
 
 darorad_test(font_gl_tests LABEL gl
-  SOURCES gl/FontTextOutTest.cpp gl/FontFailureTest.cpp gl/FontGreetingTest.cpp gl/FontTestSupport.cpp
+  SOURCES gl/FontTextOutTest.cpp gl/FontFailureTest.cpp gl/FontGreetingTest.cpp gl/FontCodePageTest.cpp
+    gl/FontTestSupport.cpp
   LIBS darorad_font darorad_png darorad_platform)
