@@ -5,3 +5,6 @@ darorad_test(greeting_lines_tests LABEL unit
   SOURCES unit/GreetingLinesTest.cpp
   LIBS darorad_greeting)
 darorad_e2e_test(e2e_command_line ${CMAKE_CURRENT_SOURCE_DIR}/e2e/command_line_test.py)
+darorad_test(photo_orientation_tests LABEL unit
+  SOURCES unit/PhotoOrientationTest.cpp
+  LIBS darorad_texture_decoders darorad_media_images)

@@ -4,7 +4,7 @@
 #include <cassert>
 
 #include "textures/BmpDecoder.h"
-#include "textures/JpegDecoder.h"
+#include "textures/ExifOrientation.h"
 #include "textures/TgaDecoder.h"
 
 DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSize) {
@@ -12,7 +12,7 @@ DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSi
   decoded.Kind = TextureKindOf(fileName);
   switch (decoded.Kind) {
     case TextureKind::Bmp: decoded.Result = DecodeBmpFile(fileName); break;
-    case TextureKind::Jpeg: decoded.Result = DecodeJpegFile(fileName); break;
+    case TextureKind::Jpeg: decoded.Result = DecodeUprightJpegFile(fileName); break;
     case TextureKind::Tga: decoded.Result = DecodeTgaFile(fileName); break;
     case TextureKind::None: break;
   }

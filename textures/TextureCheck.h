@@ -3,7 +3,9 @@
 #include <string>
 
 struct TextureCheck {
-  std::string Line;  // "NAME: OK WxH RGB", "NAME: OK WxH RGBA", or "NAME: " + the message the show would show
+  // "NAME: OK WxH RGB", "NAME: OK WxH RGBA" (the size as shown; ", turned upright" after it for a JPEG
+  // its EXIF orientation turns), or "NAME: " + the message the show would show.
+  std::string Line;
   bool Ok = false;   // true when the show would build a texture from the file
 };
 
