@@ -18,7 +18,7 @@ int RecordShow(const app::Options& options) {
   return 1;
 }
 
-int PlayShow(const app::Options& /*options*/) {
+int PlayShow(const app::Options& options) {
   platform::HoldTerminationRequests();
   std::string error;
   if (!platform::StartVideo(error)) {
@@ -27,7 +27,11 @@ int PlayShow(const app::Options& /*options*/) {
   }
   {
     platform::Application application("Darorad");
-    platform::SdlWindow window("Form1", {239, 141, 804, 556});
+    const platform::WindowPlacement placement = options.Windowed
+        ? platform::WindowPlacement{0, 0, options.WindowWidth, options.WindowHeight}
+        : platform::WindowPlacement{239, 141, 804, 556};
+    platform::SdlWindow window("Form1", placement,
+                               options.Windowed ? platform::WindowMode::Normal : platform::WindowMode::CoveringScreen);
     if (!window.Created()) {
       std::fprintf(stderr, "darorad: cannot create the main window: %s\n", SDL_GetError());
       platform::StopVideo();

@@ -30,8 +30,12 @@ bool StartVideo(std::string& error) {
 
 void StopVideo() { SDL_Quit(); }
 
-SdlWindow::SdlWindow(const std::string& caption, WindowPlacement restored) {
-  const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+SdlWindow::SdlWindow(const std::string& caption, WindowPlacement restored, WindowMode mode) : mode_(mode) {
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+  if (mode == WindowMode::Normal) {
+    flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    restored.Left = restored.Top = SDL_WINDOWPOS_CENTERED;
+  }
   for (int depth : {32, 24, 16}) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -64,6 +68,12 @@ std::string SdlWindow::Caption() const { return window_ ? SDL_GetWindowTitle(win
 
 void SdlWindow::ShowCoveringScreen() {
   if (!window_) return;
+  if (mode_ == WindowMode::Normal) {
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    SetDesktopDisplayIndex(std::max(0, SDL_GetWindowDisplayIndex(window_)));
+    return;
+  }
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
   SetDesktopDisplayIndex(display);
   SDL_Rect bounds{};
@@ -75,6 +85,12 @@ void SdlWindow::ShowCoveringScreen() {
   SDL_ShowWindow(window_);
   SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_RaiseWindow(window_);
+}
+
+void SdlWindow::ToggleFullScreen() {
+  if (!window_ || mode_ != WindowMode::Normal) return;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 int SdlWindow::Width() const {
@@ -116,6 +132,10 @@ bool SdlEventSource::Translate(const SDL_Event& in, Event& out) {
       return true;
     case SDL_KEYDOWN:
       if (in.key.windowID != windowId_) return false;
+      if (in.key.keysym.sym == SDLK_F11 && window_.Mode() == WindowMode::Normal) {
+        if (!in.key.repeat) window_.ToggleFullScreen();
+        return false;
+      }
       out = {Event::Kind::KeyDown};
       out.key = in.key.keysym.sym == SDLK_ESCAPE ? 27 : int(in.key.keysym.sym & 0xFFFF);
       return true;
