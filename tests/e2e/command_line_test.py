@@ -6,7 +6,7 @@ import re
 import shutil
 import tempfile
 
-from harness import BINARY, check, main, run
+from harness import BINARY, MAKE_MEDIA, check, main, run
 
 NO_DISPLAY = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
 HINT = "Run 'darorad --help' to see the options."
@@ -57,5 +57,41 @@ def test_command_lines():
         shutil.rmtree(folder, ignore_errors=True)
 
 
+DESIGNED_LINES = ("Tulumbo\nquiere\nuna feliz navidad\n------------------\nCredits:\nHalcon Rojo\nTio Nevado\n"
+                  "Raton Veloz\nMago\nLobo Gris\nBuho\nMano de Hierro\nY TU!!!\n").encode()
+
+
+def test_make_media():
+    folder = tempfile.mkdtemp(prefix="darorad-make-media-")
+    try:
+        result = run([MAKE_MEDIA, "--help"], cwd=folder)
+        check(result.returncode == 0 and "Usage: make-media" in result.stdout, "--help: %r" % (result,))
+        for args in (["--help-me"], ["--force"], [], ["a", "b"]):
+            result = run([MAKE_MEDIA] + args, cwd=folder, timeout=60)
+            check(result.returncode == 2 and "make-media --help" in result.stderr, "%s: %r" % (args, result))
+        check(os.listdir(folder) == [], "refused command lines left %s" % os.listdir(folder))
+
+        result = run([MAKE_MEDIA, "card"], cwd=folder, timeout=60)
+        check(result.returncode == 0, "make-media card: %r" % (result,))
+        media = os.path.join(folder, "card", "media")
+        with open(os.path.join(media, "saludo.txt"), "rb") as f:
+            check(f.read() == DESIGNED_LINES, "saludo.txt differs from the designed lines")
+
+        mine = os.path.join(media, "fotos", "mine.jpg")
+        write(os.path.dirname(mine), "mine.jpg", b"my photo")
+        write(media, "saludo.txt", b"Hola\n")
+        result = run([MAKE_MEDIA, "card"], cwd=folder, timeout=60)
+        check(result.returncode == 2 and "--force" in result.stderr, "over an existing folder: %r" % (result,))
+        with open(os.path.join(media, "saludo.txt"), "rb") as f:
+            check(f.read() == b"Hola\n", "a refused run changed saludo.txt")
+        result = run([MAKE_MEDIA, "--force", "card"], cwd=folder, timeout=60)
+        check(result.returncode == 0, "--force: %r" % (result,))
+        with open(os.path.join(media, "saludo.txt"), "rb") as f:
+            check(f.read() == DESIGNED_LINES, "--force did not write saludo.txt")
+        check(os.path.exists(mine), "--force removed a file of the user's")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 if __name__ == "__main__":
-    main([test_command_lines])
+    main([test_command_lines, test_make_media])
