@@ -58,11 +58,11 @@ double ParseLength(const std::string& text) {
   return seconds;
 }
 
+}  // namespace
+
 std::string RefusalText(const std::string& reason) {
   return "darorad: " + reason + "\nRun 'darorad --help' to see the options.";
 }
-
-}  // namespace
 
 const char* ProgramVersion() { return DARORAD_VERSION; }
 

@@ -49,6 +49,9 @@ constexpr int kUsageExitCode = 2;
 // that does not exist is found by whoever opens it.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
+// The text shown for a refused command line: "darorad: " + the reason, then a line pointing at --help.
+std::string RefusalText(const std::string& reason);
+
 // The project's version, "x.y.z", as the build names it.
 const char* ProgramVersion();
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CardSetup.h"
 #include "app/CommandLine.h"
 #include "app/Form1.h"
 #include "platform/Application.h"
@@ -13,12 +14,12 @@
 namespace {
 
 // Writes the show to options.Record->File instead of showing it; returns the exit status.
-int RecordShow(const app::Options& options) {
+int RecordShow(const app::Options& options, const app::CardSetup& /*card*/) {
   std::fprintf(stderr, "darorad: cannot record %s: recording is not built in yet\n", options.Record->File.c_str());
   return 1;
 }
 
-int PlayShow(const app::Options& options) {
+int PlayShow(const app::Options& options, const app::CardSetup& /*card*/) {
   platform::HoldTerminationRequests();
   std::string error;
   if (!platform::StartVideo(error)) {
@@ -60,6 +61,13 @@ int main(int argc, char** argv) {
     case app::ParsedCommandLine::Action::Run:
       break;
   }
-  if (command.Values.Record) return RecordShow(command.Values);
-  return PlayShow(command.Values);
+  app::CardSetup card;
+  std::string error;
+  if (!app::SetUpCard(command.Values, card, error)) {
+    std::fprintf(stderr, "%s\n", app::RefusalText(error).c_str());
+    return app::kUsageExitCode;
+  }
+  for (const std::string& warning : card.Warnings) std::fprintf(stderr, "darorad: warning: %s\n", warning.c_str());
+  if (command.Values.Record) return RecordShow(command.Values, card);
+  return PlayShow(command.Values, card);
 }

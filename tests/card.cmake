@@ -1,5 +1,5 @@
 darorad_test(command_line_tests LABEL unit
-  SOURCES unit/CommandLineTest.cpp
+  SOURCES unit/CommandLineTest.cpp unit/CardSetupTest.cpp
   LIBS darorad_app)
 darorad_test(greeting_lines_tests LABEL unit
   SOURCES unit/GreetingLinesTest.cpp
