@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ExifSegment.h"
 #include "TempDir.h"
 #include "textures/ExifOrientation.h"
 #include "textures/JpegDecoder.h"
@@ -58,34 +59,6 @@ std::vector<uint8_t> StoredPicture(int orientation, int& width, int& height) {
   return stored;
 }
 
-// An APP1 segment holding IFD0 with the one tag Orientation, in either byte order.
-std::vector<uint8_t> ExifSegment(int orientation, bool bigEndian) {
-  std::vector<uint8_t> segment = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
-  std::vector<uint8_t>& tiff = segment;
-  auto u16 = [&](unsigned v) {
-    if (bigEndian) tiff.insert(tiff.end(), {uint8_t(v >> 8), uint8_t(v)});
-    else tiff.insert(tiff.end(), {uint8_t(v), uint8_t(v >> 8)});
-  };
-  auto u32 = [&](unsigned v) {
-    if (bigEndian) { u16(v >> 16); u16(v & 0xFFFF); }
-    else { u16(v & 0xFFFF); u16(v >> 16); }
-  };
-  tiff.insert(tiff.end(), bigEndian ? std::initializer_list<uint8_t>{'M', 'M'} : std::initializer_list<uint8_t>{'I', 'I'});
-  u16(42);
-  u32(8);       // IFD0 right after the header
-  u16(1);       // one entry
-  u16(0x0112);  // Orientation
-  u16(3);       // SHORT
-  u32(1);
-  u16(unsigned(orientation));
-  u16(0);
-  u32(0);       // no next IFD
-  const size_t length = segment.size() - 2;
-  segment[2] = uint8_t(length >> 8);
-  segment[3] = uint8_t(length);
-  return segment;
-}
-
 std::vector<uint8_t> ReadAll(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -117,7 +90,7 @@ TEST(PhotoOrientation, EveryOrientationComesOutUpright) {
       int width = 0, height = 0;
       const std::vector<uint8_t> stored = StoredPicture(orientation, width, height);
       const std::string file = WriteTagged(dir, "o" + std::to_string(orientation) + ".jpg", stored, width, height,
-                                           ExifSegment(orientation, bigEndian));
+                                           ExifOrientationSegment(orientation, bigEndian));
       FileSource source(file);
       EXPECT_EQ(ReadExifOrientation(source), orientation);
 
@@ -144,14 +117,14 @@ TEST(PhotoOrientation, UntaggedAndUprightFilesAreUntouched) {
   const std::vector<uint8_t> rgb = UprightPicture();
   const int w = kColumns * kBlock, h = kRows * kBlock;
   const std::vector<uint8_t> otherApp1 = {0xFF, 0xE1, 0, 8, 'h', 't', 't', 'p', ':', '/'};
-  std::vector<uint8_t> cutShort = ExifSegment(6, true);
+  std::vector<uint8_t> cutShort = ExifOrientationSegment(6, true);
   cutShort.resize(cutShort.size() - 8);
   cutShort[3] = uint8_t(cutShort.size() - 2);
   const struct {
     const char* name;
     std::vector<uint8_t> segment;
-  } cases[] = {{"untagged.jpg", {}},         {"upright.jpg", ExifSegment(1, false)}, {"zero.jpg", ExifSegment(0, true)},
-               {"nine.jpg", ExifSegment(9, true)}, {"xmp.jpg", otherApp1},       {"cut.jpg", cutShort}};
+  } cases[] = {{"untagged.jpg", {}},         {"upright.jpg", ExifOrientationSegment(1, false)}, {"zero.jpg", ExifOrientationSegment(0, true)},
+               {"nine.jpg", ExifOrientationSegment(9, true)}, {"xmp.jpg", otherApp1},       {"cut.jpg", cutShort}};
   for (const auto& c : cases) {
     const std::string file = WriteTagged(dir, c.name, rgb, w, h, c.segment);
     const DecodeResult plain = DecodeJpegFile(file);
