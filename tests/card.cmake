@@ -8,3 +8,4 @@ darorad_e2e_test(e2e_command_line ${CMAKE_CURRENT_SOURCE_DIR}/e2e/command_line_t
 darorad_test(photo_orientation_tests LABEL unit
   SOURCES unit/PhotoOrientationTest.cpp
   LIBS darorad_texture_decoders darorad_media_images)
+darorad_e2e_test(e2e_card ${CMAKE_CURRENT_SOURCE_DIR}/e2e/card_test.py)
