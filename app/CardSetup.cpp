@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "app/MediaTable.h"
+
 namespace app {
 
 bool SetUpCard(const Options& options, CardSetup& card, std::string& error) {
@@ -18,9 +20,9 @@ bool SetUpCard(const Options& options, CardSetup& card, std::string& error) {
 
   std::string linesFile = options.LinesFile;
   if (linesFile.empty()) {
-    const std::filesystem::path inMedia = std::filesystem::path(card.MediaRoot) / kGreetingLinesFileName;
+    const std::string inMedia = MediaPath(card.MediaRoot, kGreetingLinesPath);
     if (std::filesystem::symlink_status(inMedia, ec).type() == std::filesystem::file_type::not_found) return true;
-    linesFile = inMedia.string();
+    linesFile = inMedia;
   }
   GreetingLinesRead read = ReadGreetingLinesFile(linesFile);
   if (!read.Ok) {
@@ -30,6 +32,14 @@ bool SetUpCard(const Options& options, CardSetup& card, std::string& error) {
   card.Lines = std::move(read.Lines);
   card.Warnings = std::move(read.Warnings);
   return true;
+}
+
+ShowInputs ShowInputsOf(const Options& options, const CardSetup& card) {
+  ShowInputs inputs;
+  inputs.MediaRoot = card.MediaRoot;
+  inputs.GreetingLines = card.Lines;
+  inputs.CropPhotos = options.Fit == PhotoFit::Crop;
+  return inputs;
 }
 
 }  // namespace app

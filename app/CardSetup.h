@@ -5,11 +5,9 @@
 
 #include "app/CommandLine.h"
 #include "app/GreetingLines.h"
+#include "app/ShowStartup.h"
 
 namespace app {
-
-// The greeting-lines file looked for inside the media folder when --lines is not given.
-constexpr const char* kGreetingLinesFileName = "saludo.txt";
 
 struct CardSetup {
   std::string MediaRoot = "media";  // as given, absolute or relative to the working directory
@@ -22,5 +20,8 @@ struct CardSetup {
 // when --media names no folder or the lines file cannot be used (missing, unreadable, not UTF-8, more
 // than 13 lines). Without --media a missing ./media is no error here: start-up reports each file.
 bool SetUpCard(const Options& options, CardSetup& card, std::string& error);
+
+// Start-up's inputs for the card (the desktop rectangle is the caller's to fill in).
+ShowInputs ShowInputsOf(const Options& options, const CardSetup& card);
 
 }  // namespace app

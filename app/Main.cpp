@@ -7,19 +7,18 @@
 #include "app/CardSetup.h"
 #include "app/CommandLine.h"
 #include "app/Form1.h"
-#include "platform/Application.h"
-#include "platform/SdlWindow.h"
-#include "platform/System.h"
+#include "platform/Platform.h"
 
 namespace {
 
-// Writes the show to options.Record->File instead of showing it; returns the exit status.
+// Writes the show to options.Record->File instead of showing it (start-up's inputs from ShowInputsOf);
+// returns the exit status.
 int RecordShow(const app::Options& options, const app::CardSetup& /*card*/) {
   std::fprintf(stderr, "darorad: cannot record %s: recording is not built in yet\n", options.Record->File.c_str());
   return 1;
 }
 
-int PlayShow(const app::Options& options, const app::CardSetup& /*card*/) {
+int PlayShow(const app::Options& options, const app::CardSetup& card) {
   platform::HoldTerminationRequests();
   std::string error;
   if (!platform::StartVideo(error)) {
@@ -34,11 +33,11 @@ int PlayShow(const app::Options& options, const app::CardSetup& /*card*/) {
     platform::SdlWindow window("Form1", placement,
                                options.Windowed ? platform::WindowMode::Normal : platform::WindowMode::CoveringScreen);
     if (!window.Created()) {
-      std::fprintf(stderr, "darorad: cannot create the main window: %s\n", SDL_GetError());
+      std::fprintf(stderr, "darorad: cannot create the main window: %s\n", platform::LastVideoError().c_str());
       platform::StopVideo();
       return 1;
     }
-    TForm1 form(application, window);
+    app::TForm1 form(application, window, app::ShowInputsOf(options, card));
     platform::SdlEventSource events(window);
     application.Run(events, [&] { form.ShowWindow(); });
   }

@@ -7,7 +7,8 @@
 #include "textures/ExifOrientation.h"
 #include "textures/TgaDecoder.h"
 
-DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSize) {
+DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSize,
+                              const std::function<void(PixelBuffer&)>& prepare) {
   DecodedFile decoded;
   decoded.Kind = TextureKindOf(fileName);
   switch (decoded.Kind) {
@@ -16,6 +17,7 @@ DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSi
     case TextureKind::Tga: decoded.Result = DecodeTgaFile(fileName); break;
     case TextureKind::None: break;
   }
+  if (prepare && decoded.Result.Ok()) prepare(*decoded.Result.Image);
   if (maxTextureSize != 0 && decoded.Result.Ok() && decoded.Result.Image->Width <= 0xFFFF &&
       decoded.Result.Image->Height <= 0xFFFF) {
     decoded.Chain = BuildMipmapChain(std::move(*decoded.Result.Image), maxTextureSize);
@@ -24,8 +26,9 @@ DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSi
   return decoded;
 }
 
-DecodeAhead::DecodeAhead(std::vector<std::string> files, unsigned workers, size_t window, uint32_t maxTextureSize)
-    : files_(std::move(files)), window_(window), maxTextureSize_(maxTextureSize),
+DecodeAhead::DecodeAhead(std::vector<std::string> files, unsigned workers, size_t window, uint32_t maxTextureSize,
+                         PictureStep prepare)
+    : files_(std::move(files)), window_(window), maxTextureSize_(maxTextureSize), prepare_(std::move(prepare)),
       slots_(files_.size()) {
   workers = std::max(1u, std::min<unsigned>(workers, unsigned(files_.size())));
   // A worker may start a file while fewer than `window` finished ones wait: the files handed over, the
@@ -54,7 +57,9 @@ void DecodeAhead::Work() {
     }
     Slot result;
     try {
-      result.file = DecodeTextureFile(files_[index], maxTextureSize_);
+      std::function<void(PixelBuffer&)> prepareThis;
+      if (prepare_) prepareThis = [this, index](PixelBuffer& picture) { prepare_(index, picture); };
+      result.file = DecodeTextureFile(files_[index], maxTextureSize_, prepareThis);
     } catch (...) {
       result.error = std::current_exception();
     }

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,10 +25,16 @@ struct DecodedFile {
   std::optional<MipmapChain> Chain;      // the picture's mipmaps, built ahead (then Result.Image is gone)
 };
 
+// A change made to each decoded picture on the worker, before its mipmaps are built: the file's index in
+// the list and its picture. Called from several threads at once.
+using PictureStep = std::function<void(size_t index, PixelBuffer& picture)>;
+
 class DecodeAhead {
  public:
   // With maxTextureSize not 0, each picture's mipmap chain is built ahead too (see BuildMipmapChain).
-  DecodeAhead(std::vector<std::string> files, unsigned workers, size_t window, uint32_t maxTextureSize = 0);
+  // `prepare`, when set, runs on each picture decoded.
+  DecodeAhead(std::vector<std::string> files, unsigned workers, size_t window, uint32_t maxTextureSize = 0,
+              PictureStep prepare = {});
   ~DecodeAhead();  // stops the workers after the file each is decoding
   DecodeAhead(const DecodeAhead&) = delete;
   DecodeAhead& operator=(const DecodeAhead&) = delete;
@@ -49,6 +56,7 @@ class DecodeAhead {
   size_t window_;
   size_t lead_ = 0;  // how far past the files taken a worker may start
   uint32_t maxTextureSize_;
+  PictureStep prepare_;
   std::vector<Slot> slots_;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -61,4 +69,6 @@ class DecodeAhead {
 // Decodes one file the way LoadTextureFile would route it (used by the workers; thread-safe). With
 // maxTextureSize not 0 a decoded picture is turned into its mipmap chain, unless a side exceeds the
 // 16 bits the upload passes on, which only the GLU upload reproduces.
-DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSize = 0);
+// `prepare`, when set, changes the decoded picture first.
+DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSize = 0,
+                              const std::function<void(PixelBuffer&)>& prepare = {});

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MediaTable.h"
 #include "platform/FileSearch.h"
 #include "textures/TextureCheck.h"
 #include "textures/TextureKind.h"
@@ -11,39 +12,20 @@
 #include "tools/check/ModuleCheck.h"
 #include "tools/check/PhotoFolderCheck.h"
 
-namespace {
-
-constexpr const char* kTextures[] = {
-    "texturas/tunnel2.bmp", "texturas/Dado-1.jpg", "texturas/flare.jpg", "texturas/Dado-2.jpg",
-    "texturas/Dado-3.jpg",  "texturas/Dado-4.jpg", "texturas/Dado-5.jpg", "texturas/Dado-6.jpg",
-    "texturas/cartel.jpg",
-};
-constexpr const char* kModule = "musica/359DOT60.IT";
-constexpr size_t kPhotosShown = 9;
-
-std::string MediaPath(const std::string& root, const std::string& relative) {
-  if (root.empty() || root.back() == '/') return root + relative;
-  return root + "/" + relative;
-}
-
-}  // namespace
-
 bool CheckMediaTree(std::ostream& out, const std::string& mediaRoot, const std::string& linesFile) {
   bool allOk = true;
   out << "Textures:\n";
-  for (const char* file : kTextures) {
-    const TextureCheck check = CheckTextureFile(MediaPath(mediaRoot, file));
+  for (const app::MediaTexture& texture : app::kMediaTextures) {
+    const TextureCheck check = CheckTextureFile(app::MediaPath(mediaRoot, texture.RelativePath));
     out << "  " << check.Line << "\n";
     allOk = allOk && check.Ok;
   }
 
-  const std::string photoFolder = MediaPath(mediaRoot, "fotos/");
-  const std::vector<std::string> photos = platform::FindFiles(
-      photoFolder + "*.jpg", platform::kAttrReadOnly | platform::kAttrHidden | platform::kAttrSystem |
-                               platform::kAttrArchive);
-  out << "Photos (" << photoFolder << "*.jpg, in search order; the first nine are shown):\n";
+  const std::string photoPattern = app::PhotoPattern(mediaRoot);
+  const std::vector<std::string> photos = platform::FindFiles(photoPattern, app::kPhotoAttributes);
+  out << "Photos (" << photoPattern << ", in search order; the first nine are shown):\n";
   for (size_t i = 0; i < photos.size(); ++i) {
-    if (i < kPhotosShown) {
+    if (i < app::kPhotosShown) {
       const TextureCheck check = CheckTextureFile(photos[i]);
       out << "  " << (i + 1) << ". " << check.Line << "\n";
       allOk = allOk && check.Ok;
@@ -51,21 +33,23 @@ bool CheckMediaTree(std::ostream& out, const std::string& mediaRoot, const std::
       out << "  not shown: " << photos[i] << "\n";
     }
   }
-  if (photos.size() < kPhotosShown) {
-    out << "  only " << photos.size() << " found: the show needs at least nine JPEG files in " << photoFolder << "\n";
+  if (photos.size() < app::kPhotosShown) {
+    out << "  only " << photos.size() << " found: the show needs at least nine JPEG files in "
+        << app::PhotoFolderPath(mediaRoot) << "\n";
     allOk = false;
   }
-  for (const std::string& skipped : SkippedPhotoLines(photoFolder)) out << "  " << skipped << "\n";
+  for (const std::string& skipped : SkippedPhotoLines(app::PhotoFolderPath(mediaRoot))) out << "  " << skipped << "\n";
 
-  const std::string module = MediaPath(mediaRoot, kModule);
+  const std::string module = app::MediaPath(mediaRoot, app::kModulePath);
   const ModuleCheck moduleCheck = CheckModuleFile(module);
   out << "Music:\n  " << module << ": " << moduleCheck.Line << "\n";
   allOk = allOk && moduleCheck.Ok;
 
   bool linesOk = true;
   out << "Greeting lines:\n";
-  for (const std::string& line : CheckGreetingLines(linesFile.empty() ? MediaPath(mediaRoot, "saludo.txt") : linesFile,
-                                                    linesFile.empty(), linesOk))
+  const bool ownFile = linesFile.empty();
+  for (const std::string& line :
+       CheckGreetingLines(ownFile ? app::MediaPath(mediaRoot, app::kGreetingLinesPath) : linesFile, ownFile, linesOk))
     out << "  " << line << "\n";
   allOk = allOk && linesOk;
 
@@ -79,7 +63,7 @@ bool CheckNamedFile(std::ostream& out, const std::string& file) {
     const ModuleCheck module = CheckModuleFile(file);
     out << file << ": " << module.Line;
     if (module.Ok)
-      out << "; the show plays it, looping, as " << kModule << " in its media folder (copy it there under that name)";
+      out << "; the show plays it, looping, as " << app::kModulePath << " in its media folder (copy it there under that name)";
     out << "\n";
     return module.Ok;
   }

@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/MediaTable.h"
 #include "platform/FileSearch.h"
 
 namespace {
-
-constexpr const char* kPhotoMask = "*.jpg";
-constexpr uint32_t kEveryFile =
-    platform::kAttrReadOnly | platform::kAttrHidden | platform::kAttrSystem | platform::kAttrArchive;
 
 std::string LowerEnding(const std::string& path) {
   std::string ending = std::filesystem::path(path).extension().string();
@@ -30,9 +27,9 @@ std::string SkippedPictureHint(const std::string& path) {
 
 std::vector<std::string> SkippedPhotoLines(const std::string& photoFolder) {
   std::vector<std::string> lines;
-  for (const std::string& file : platform::FindFiles(photoFolder + "*", kEveryFile)) {
+  for (const std::string& file : platform::FindFiles(photoFolder + "*", app::kPhotoAttributes)) {
     const std::string name = std::filesystem::path(file).filename().string();
-    if (!platform::MatchesMask(name, kPhotoMask)) lines.push_back(file + ": not shown: " + SkippedPictureHint(file));
+    if (!platform::MatchesMask(name, app::kPhotoMask)) lines.push_back(file + ": not shown: " + SkippedPictureHint(file));
   }
   return lines;
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/GreetingLines.h"
+#include "app/MediaTable.h"
 #include "tools/media/DefaultModule.h"
 #include "tools/media/MediaImages.h"
 
@@ -51,9 +52,10 @@ int main(int argc, char** argv) {
   }
   try {
     WriteDefaultImages(media);
-    std::filesystem::create_directories(media / "musica");
-    media::WriteDefaultModule(media / "musica" / "359DOT60.IT");
-    WriteGreetingLines(media / "saludo.txt");
+    const std::filesystem::path module = media / app::kModulePath;
+    std::filesystem::create_directories(module.parent_path());
+    media::WriteDefaultModule(module);
+    WriteGreetingLines(media / app::kGreetingLinesPath);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make-media: %s\n", e.what());
     return 1;
