@@ -23,6 +23,7 @@ def cases(folder):
     """(arguments, exit code, pattern the output must match); output is stdout for 0, stderr otherwise."""
     fourteen = write(folder, "fourteen.txt", b"".join(b"line %d\n" % i for i in range(14)))
     bad_utf8 = write(folder, "bad.txt", b"Feliz\nA\xf1o\n")
+    snowman = write(folder, "snow.txt", "Feliz A\u00f1o \u2603\n".encode())
     return [
         (["--help"], 0, r"Usage: darorad \[OPTIONS\].*--media DIR.*--record FILE"),
         (["--version"], 0, r"^darorad \d+\.\d+\.\d+\n$"),
@@ -38,6 +39,8 @@ def cases(folder):
         (["--lines", os.path.join(folder, "missing.txt")], 2, r"missing\.txt"),
         (["--lines", fourteen], 2, r"14 lines.*at most 13"),
         (["--lines", bad_utf8], 2, r"line 2 is not UTF-8"),
+        # Characters without a glyph are warned about before the window, which the missing display stops.
+        (["--lines", snowman], 1, r"warning: .*snow\.txt: line 1, column 11: U\+2603.*\n.*no display"),
     ]
 
 
@@ -50,7 +53,7 @@ def test_command_lines():
             check(result.returncode == code, "%s: exit %d, not %d; stderr %r" % (args, result.returncode, code,
                                                                                   result.stderr))
             check(re.search(pattern, output, re.S), "%s: %r does not match %r" % (args, output, pattern))
-            if code != 0:
+            if code == 2:
                 check(result.stdout == "", "%s: wrote %r on stdout" % (args, result.stdout))
                 check(output.endswith(HINT + "\n"), "%s: no usage hint in %r" % (args, output))
     finally:
