@@ -52,6 +52,11 @@ TEST(CommandLine, AcceptedValues) {
       {{"--window"}, Windowed(1280, 720)},
       {{"--window", "800x600"}, Windowed(800, 600)},
       {{"--window=1x16384"}, Windowed(1, 16384)},
+      {{"--window", "--fit", "crop"}, [] {
+         app::Options o = Windowed(1280, 720);
+         o.Fit = app::PhotoFit::Crop;
+         return o;
+       }()},
       {{"--fit", "crop"}, crop},
       {{"--fit", "stretch"}, app::Options{}},
       {{"--record", "card.mp4"}, Recording("card.mp4")},
