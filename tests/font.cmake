@@ -5,5 +5,6 @@ target_link_libraries(darorad_png PUBLIC PkgConfig::PNG)
 
 darorad_test(font_gl_tests LABEL gl
   SOURCES gl/FontTextOutTest.cpp gl/FontFailureTest.cpp gl/FontGreetingTest.cpp gl/FontCodePageTest.cpp
+    gl/ScrollerCodePageGlTest.cpp
     gl/FontTestSupport.cpp
-  LIBS darorad_font darorad_png darorad_platform)
+  LIBS darorad_app darorad_png)
