@@ -115,7 +115,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     for (const auto& [given, name] : {std::pair{cli.count("--media") > 0 && options.MediaDir.empty(), "--media"},
                                       std::pair{cli.count("--lines") > 0 && options.LinesFile.empty(), "--lines"},
                                       std::pair{recordOption->count() > 0 && record.empty(), "--record"}})
-      if (given) throw BadValue(std::string(name) + ": the file name is empty");
+      if (given) throw BadValue(std::string(name) + ": the name is empty");
     for (const CLI::Option* setting : recordSettings)
       if (setting->count() > 0 && recordOption->count() == 0)
         throw BadValue(setting->get_name() + " is a setting of the video: it needs --record FILE");
@@ -127,9 +127,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (recordOption->count() > 0) {
       RecordOptions recording;
       recording.File = record;
-      if (!size.empty()) ParseSize("--size", size, recording.Width, recording.Height);
-      if (!fps.empty()) recording.Fps = ParseFps(fps);
-      if (!length.empty()) recording.LengthSeconds = ParseLength(length);
+      if (recordSettings[0]->count() > 0) ParseSize("--size", size, recording.Width, recording.Height);
+      if (recordSettings[1]->count() > 0) recording.Fps = ParseFps(fps);
+      if (recordSettings[2]->count() > 0) recording.LengthSeconds = ParseLength(length);
       options.Record = recording;
     }
   } catch (const CLI::CallForHelp&) {

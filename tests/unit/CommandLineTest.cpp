@@ -114,6 +114,8 @@ TEST(CommandLine, RefusedWithAReasonAndAHint) {
       {{"--fps", "30"}, "--fps"},
       {{"--length", "10"}, "--length"},
       {{"--record", "a.mp4", "--size", "640"}, "\"640\""},
+      {{"--record", "a.mp4", "--size", ""}, "--size: \"\""},
+      {{"--record", "a.mp4", "--fps", ""}, "--fps: \"\""},
       {{"--record", "a.mp4", "--fps", "0"}, "\"0\""},
       {{"--record", "a.mp4", "--fps", "-5"}, "\"-5\""},
       {{"--record", "a.mp4", "--fps", "29.97"}, "\"29.97\""},
