@@ -3,20 +3,11 @@
 #include <algorithm>
 #include <cassert>
 
-#include "textures/BmpDecoder.h"
-#include "textures/ExifOrientation.h"
-#include "textures/TgaDecoder.h"
-
 DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSize,
                               const std::function<void(PixelBuffer&)>& prepare) {
   DecodedFile decoded;
-  decoded.Kind = TextureKindOf(fileName);
-  switch (decoded.Kind) {
-    case TextureKind::Bmp: decoded.Result = DecodeBmpFile(fileName); break;
-    case TextureKind::Jpeg: decoded.Result = DecodeUprightJpegFile(fileName); break;
-    case TextureKind::Tga: decoded.Result = DecodeTgaFile(fileName); break;
-    case TextureKind::None: break;
-  }
+  decoded.Kind = textures::TextureKindOf(fileName);
+  if (decoded.Kind) decoded.Result = decoded.Kind->DecodeFile(fileName);
   if (prepare && decoded.Result.Ok()) prepare(*decoded.Result.Image);
   if (maxTextureSize != 0 && decoded.Result.Ok() && decoded.Result.Image->Width <= 0xFFFF &&
       decoded.Result.Image->Height <= 0xFFFF) {

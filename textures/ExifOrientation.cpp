@@ -57,8 +57,7 @@ int ReadExifOrientation(ByteSource& source) {
   }
 }
 
-DecodeResult DecodeUprightJpegFile(const std::string& fileName, bool* turned) {
-  if (turned) *turned = false;
+DecodeResult DecodeUprightJpegFile(const std::string& fileName) {
   DecodeResult result = DecodeJpegFile(fileName);
   if (!result.Ok()) return result;
   FileSource file(fileName);
@@ -66,6 +65,5 @@ DecodeResult DecodeUprightJpegFile(const std::string& fileName, bool* turned) {
   const int orientation = ReadExifOrientation(file);
   if (orientation == 1) return result;
   result.Image = TurnUpright(*result.Image, orientation);
-  if (turned) *turned = true;
   return result;
 }

@@ -12,7 +12,6 @@
 // holds anything but one SHORT from 1 to 8. Reads only the marker segments before the image data.
 int ReadExifOrientation(ByteSource& source);
 
-// As DecodeJpegFile, then a picture whose orientation is 2 to 8 turned upright (see TurnUpright);
-// `turned`, when given, tells whether it was. Pictures of orientation 1 or untagged come out as
-// DecodeJpegFile gives them, byte for byte.
-DecodeResult DecodeUprightJpegFile(const std::string& fileName, bool* turned = nullptr);
+// As DecodeJpegFile, then a picture whose orientation is 2 to 8 turned upright (see TurnUpright).
+// Pictures of orientation 1 or untagged come out as DecodeJpegFile gives them, byte for byte.
+DecodeResult DecodeUprightJpegFile(const std::string& fileName);

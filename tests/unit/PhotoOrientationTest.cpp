@@ -94,10 +94,8 @@ TEST(PhotoOrientation, EveryOrientationComesOutUpright) {
       FileSource source(file);
       EXPECT_EQ(ReadExifOrientation(source), orientation);
 
-      bool turned = true;
-      const DecodeResult result = DecodeUprightJpegFile(file, &turned);
+      const DecodeResult result = DecodeUprightJpegFile(file);
       ASSERT_TRUE(result.Ok()) << file;
-      EXPECT_EQ(turned, orientation != 1);
       const PixelBuffer& picture = *result.Image;
       ASSERT_EQ(picture.Width, uint32_t(kColumns * kBlock)) << orientation;
       ASSERT_EQ(picture.Height, uint32_t(kRows * kBlock)) << orientation;
@@ -128,10 +126,8 @@ TEST(PhotoOrientation, UntaggedAndUprightFilesAreUntouched) {
   for (const auto& c : cases) {
     const std::string file = WriteTagged(dir, c.name, rgb, w, h, c.segment);
     const DecodeResult plain = DecodeJpegFile(file);
-    bool turned = true;
-    const DecodeResult upright = DecodeUprightJpegFile(file, &turned);
+    const DecodeResult upright = DecodeUprightJpegFile(file);
     ASSERT_TRUE(plain.Ok() && upright.Ok()) << c.name;
-    EXPECT_FALSE(turned) << c.name;
     EXPECT_EQ(upright.Image->Width, plain.Image->Width) << c.name;
     EXPECT_EQ(upright.Image->Pixels, plain.Image->Pixels) << c.name;
   }

@@ -72,7 +72,7 @@ bool CheckNamedFile(std::ostream& out, const std::string& file) {
     for (const std::string& line : CheckGreetingLines(file, false, ok)) out << line << "\n";
     return ok;
   }
-  if (TextureKindOf(file) == TextureKind::None) {
+  if (!textures::TextureKindOf(file)) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec))
       out << file << ": no such file\n";

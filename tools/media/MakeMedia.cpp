@@ -5,24 +5,8 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 
-#include "app/GreetingLines.h"
-#include "app/MediaTable.h"
-#include "tools/media/DefaultModule.h"
-#include "tools/media/MediaImages.h"
-
-namespace {
-
-void WriteGreetingLines(const std::filesystem::path& file) {
-  const std::string text = app::DesignedGreetingLinesText();
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), std::streamsize(text.size()));
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + file.string());
-}
-
-}  // namespace
+#include "tools/media/MediaTree.h"
 
 int main(int argc, char** argv) {
   CLI::App cli("Writes the default media of the greeting card under DIR/media/: textures, photos, the music "
@@ -51,11 +35,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    WriteDefaultImages(media);
-    const std::filesystem::path module = media / app::kModulePath;
-    std::filesystem::create_directories(module.parent_path());
-    media::WriteDefaultModule(module);
-    WriteGreetingLines(media / app::kGreetingLinesPath);
+    media::WriteDefaultMediaTree(media);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make-media: %s\n", e.what());
     return 1;
