@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
 #include "platform/System.h"
+
+// Last: Xlib's macros (None, Status...) would clash with names in the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 namespace platform {
 
@@ -73,6 +76,7 @@ std::string SdlWindow::Caption() const { return window_ ? SDL_GetWindowTitle(win
 void SdlWindow::ShowCoveringScreen() {
   if (!window_) return;
   if (mode_ == WindowMode::Normal) {
+    if (!context_) PaintBlackWithoutGl();
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     SetDesktopDisplayIndex(std::max(0, SDL_GetWindowDisplayIndex(window_)));
@@ -86,6 +90,7 @@ void SdlWindow::ShowCoveringScreen() {
   // honour the full-screen request; with one, the request keeps it there.
   SDL_SetWindowPosition(window_, bounds.x, bounds.y);
   SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  if (!context_) PaintBlackWithoutGl();
   SDL_ShowWindow(window_);
   SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_RaiseWindow(window_);
@@ -95,6 +100,24 @@ void SdlWindow::ToggleFullScreen() {
   if (!window_ || mode_ != WindowMode::Normal) return;
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// Under X11 the server itself paints the window's background, at every exposure and every size; other
+// window systems get the window's own surface filled once.
+void SdlWindow::PaintBlackWithoutGl() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+    Display* display = info.info.x11.display;
+    XSetWindowBackground(display, info.info.x11.window, BlackPixel(display, DefaultScreen(display)));
+    XClearWindow(display, info.info.x11.window);
+    XFlush(display);
+    return;
+  }
+  if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(window_);
+  }
 }
 
 int SdlWindow::Width() const {
@@ -129,22 +152,35 @@ void SdlWindow::SwapBuffers() {
   if (context_) SDL_GL_SwapWindow(window_);
 }
 
-bool SdlEventSource::Translate(const SDL_Event& in, Event& out) {
+SdlEventSource::SdlEventSource(SdlWindow& window) : translated_(window), filtered_(translated_, MessageBoxesShown) {}
+
+SdlEventSource::Translated::Translated(SdlWindow& window)
+    : window_(window), windowId_(SDL_GetWindowID(window.Handle())) {}
+
+namespace {
+
+// Whether `in` is F11 on a normal window, which toggles its full screen and goes no further.
+bool TookFullScreenKey(const SDL_Event& in, SdlWindow& window, uint32_t windowId) {
+  if (in.type != SDL_KEYDOWN || in.key.windowID != windowId || in.key.keysym.sym != SDLK_F11 ||
+      window.Mode() != WindowMode::Normal)
+    return false;
+  if (!in.key.repeat) window.ToggleFullScreen();
+  return true;
+}
+
+// False for what the loop does not handle, and for what is about another window than `windowId`.
+bool Translate(const SDL_Event& in, uint32_t windowId, Event& out) {
   switch (in.type) {
-    case SDL_QUIT:  // also what SDL makes of SIGINT and SIGTERM
+    case SDL_QUIT:  // also what SDL makes of SIGINT and SIGTERM (SIGHUP is raised as SIGTERM)
       out = {Event::Kind::CloseRequest};
       return true;
     case SDL_KEYDOWN:
-      if (in.key.windowID != windowId_) return false;
-      if (in.key.keysym.sym == SDLK_F11 && window_.Mode() == WindowMode::Normal) {
-        if (!in.key.repeat) window_.ToggleFullScreen();
-        return false;
-      }
+      if (in.key.windowID != windowId) return false;
       out = {Event::Kind::KeyDown};
       out.key = in.key.keysym.sym == SDLK_ESCAPE ? 27 : int(in.key.keysym.sym & 0xFFFF);
       return true;
     case SDL_WINDOWEVENT:
-      if (in.window.windowID != windowId_) return false;
+      if (in.window.windowID != windowId) return false;
       switch (in.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           out = {Event::Kind::Activate};
@@ -168,42 +204,21 @@ bool SdlEventSource::Translate(const SDL_Event& in, Event& out) {
   }
 }
 
-// A box of our own takes the X focus from the main window while it is up; on the desktop the show was
-// designed for, a box of the same application does not deactivate it. Focus changes queued while a box
-// was up are therefore dropped.
-void SdlEventSource::DropFocusChangesOfOwnBoxes() {
-  const unsigned shown = MessageBoxesShown();
-  if (shown == boxesSeen_) return;
-  boxesSeen_ = shown;
-  SDL_PumpEvents();
-  std::vector<SDL_Event> kept(64);
-  int n;
-  std::vector<SDL_Event> all;
-  while ((n = SDL_PeepEvents(kept.data(), int(kept.size()), SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT)) > 0)
-    all.insert(all.end(), kept.begin(), kept.begin() + n);
-  for (SDL_Event& e : all) {
-    const bool focus = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
-    if (!focus) SDL_PushEvent(&e);
-  }
-}
+}  // namespace
 
-SdlEventSource::SdlEventSource(SdlWindow& window) : window_(window), windowId_(SDL_GetWindowID(window.Handle())) {}
-
-bool SdlEventSource::Poll(Event& event) {
-  DropFocusChangesOfOwnBoxes();
+bool SdlEventSource::Translated::Poll(Event& event) {
   SDL_Event in;
   while (SDL_PollEvent(&in))
-    if (Translate(in, event)) return true;
+    if (!TookFullScreenKey(in, window_, windowId_) && Translate(in, windowId_, event)) return true;
   return false;
 }
 
-bool SdlEventSource::Wait(Event& event, uint32_t timeoutMs) {
-  DropFocusChangesOfOwnBoxes();
+bool SdlEventSource::Translated::Wait(Event& event, uint32_t timeoutMs) {
   SDL_Event in;
   const int got = timeoutMs == kWaitForever ? SDL_WaitEvent(&in)
                                             : SDL_WaitEventTimeout(&in, int(std::min<uint32_t>(timeoutMs, INT32_MAX)));
   // Any event ends the wait, as any message would; one the loop does not handle is dropped here.
-  return got && Translate(in, event);
+  return got && !TookFullScreenKey(in, window_, windowId_) && Translate(in, windowId_, event);
 }
 
 }  // namespace platform
