@@ -57,8 +57,8 @@ int ReadExifOrientation(ByteSource& source) {
   }
 }
 
-DecodeResult DecodeUprightJpegFile(const std::string& fileName) {
-  DecodeResult result = DecodeJpegFile(fileName);
+DecodeResult DecodeUprightJpegFile(const std::string& fileName, const textures::DecodeLimits& limits) {
+  DecodeResult result = DecodeJpegFile(fileName, limits);
   if (!result.Ok()) return result;
   FileSource file(fileName);
   if (file.Status() != OpenStatus::Ok) return result;

@@ -14,4 +14,5 @@ int ReadExifOrientation(ByteSource& source);
 
 // As DecodeJpegFile, then a picture whose orientation is 2 to 8 turned upright (see TurnUpright).
 // Pictures of orientation 1 or untagged come out as DecodeJpegFile gives them, byte for byte.
-DecodeResult DecodeUprightJpegFile(const std::string& fileName);
+DecodeResult DecodeUprightJpegFile(const std::string& fileName,
+                                   const textures::DecodeLimits& limits = textures::MachineDecodeLimits());

@@ -7,13 +7,10 @@
 namespace textures {
 namespace {
 
-// JPEG photos are turned upright by their EXIF orientation.
-DecodeResult DecodeUprightJpeg(const std::string& fileName) { return DecodeUprightJpegFile(fileName); }
-
 constexpr TextureKind kKinds[] = {
-    {".BMP", DecodeBmpFile},
-    {".JPG", DecodeUprightJpeg},
-    {".TGA", DecodeTgaFile},
+    {".BMP", DecodeBmpFile, BmpDecodeCost},
+    {".JPG", DecodeUprightJpegFile, JpegDecodeCost},  // JPEG photos are turned upright by their EXIF orientation
+    {".TGA", DecodeTgaFile, TgaDecodeCost},
 };
 
 // A row's ending is compared with the name's last four characters, upper-cased.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +11,8 @@
 #include "ExifSegment.h"
 #include "TempDir.h"
 #include "WorkingFolder.h"
+#include "platform/AudioPlayer.h"
+#include "textures/DecodeLimits.h"
 #include "tools/check/MediaCheck.h"
 #include "tools/media/DefaultModule.h"
 #include "tools/media/MediaImages.h"

@@ -6,14 +6,22 @@
 
 #include "app/MediaTable.h"
 #include "platform/FileSearch.h"
+#include "textures/DecodeLimits.h"
 #include "textures/TextureCheck.h"
 #include "textures/TextureKind.h"
 #include "tools/check/GreetingCheck.h"
 #include "tools/check/ModuleCheck.h"
 #include "tools/check/PhotoFolderCheck.h"
 
+std::string BudgetLine() {
+  return "Pictures may use up to " + textures::MegabytesText(textures::MachineMemoryBudget()) +
+         " each (the memory available now, less " + textures::MegabytesText(textures::kShowReserveBytes) +
+         " for the rest of the show)\n";
+}
+
 bool CheckMediaTree(std::ostream& out, const std::string& mediaRoot, const std::string& linesFile) {
   bool allOk = true;
+  out << BudgetLine();
   out << "Textures:\n";
   for (const app::MediaTexture& texture : app::kMediaTextures) {
     const TextureCheck check = CheckTextureFile(app::MediaPath(mediaRoot, texture.RelativePath));

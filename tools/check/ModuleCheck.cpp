@@ -7,12 +7,13 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/AudioPlayer.h"
+
 ModuleCheck CheckModuleFile(const std::string& fileName) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(fileName, ec)) return {false, "missing or not a file"};
-  std::ifstream in(fileName, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in) return {false, "cannot be read"};
+  // The player's own rule: regular files only, within its size limit.
+  std::vector<uint8_t> bytes;
+  std::string reason;
+  if (!platform::ReadModuleFile(fileName, 0, 0, bytes, reason)) return {false, "not loaded: " + reason};
   try {
     openmpt::module module(bytes);
     return {true, "OK " + module.get_metadata("type_long") + ", " + std::to_string(int(module.get_duration_seconds())) +

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (files.empty()) return CheckMediaTree(std::cout, media, lines) ? 0 : 1;
+  std::cout << BudgetLine();
   bool allOk = true;
   for (const std::string& file : files) allOk = CheckNamedFile(std::cout, file) && allOk;
   return allOk ? 0 : 1;
