@@ -15,13 +15,10 @@
 #include "platform/MessageBox.h"
 #include "platform/QuitRequest.h"
 #include "platform/System.h"
+#include "textures/PictureTransforms.h"
 #include "textures/Textures.h"
 
 namespace app {
-
-const std::array<std::string, 13> kDesignGreetingLines = {
-    "Tulumbo", "quiere",    "una feliz navidad", "------------------", "Credits:", "Halcon Rojo",   "Tio Nevado",
-    "Raton Veloz", "Mago", "Lobo Gris",  "Buho", "Mano de Hierro", "Y TU!!!"};
 
 namespace {
 
@@ -115,7 +112,12 @@ void LoadShow(ShowState& show, const ShowInputs& inputs) {
     targets.push_back(&show.PhotoTextures[i]);
   }
   const unsigned workers = std::min(4u, platform::UsableProcessorCount());
-  DecodeAhead decoding(files, workers, 0, MaxTextureSize());
+  const size_t firstPhoto = files.size() - photos;
+  const PictureStep cropPhotos = [firstPhoto](size_t index, PixelBuffer& picture) {
+    if (index >= firstPhoto) picture = CropToAspect(picture, 4, 3);
+  };
+  DecodeAhead decoding(files, workers, 0, MaxTextureSize(), textures::MachineDecodeLimits(),
+                       inputs.CropPhotos ? cropPhotos : PictureStep());
   for (size_t i = 0; i < files.size(); ++i) {
     if (platform::QuitPending()) return;
     Reported([&] {

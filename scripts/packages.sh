@@ -6,6 +6,7 @@ RUNTIME_PACKAGES=(
   libsdl2-dev libx11-dev libopenmpt-dev libjpeg62-turbo-dev
   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev
+  libcli11-dev libexif-dev
 )
 
 TEST_PACKAGES=(

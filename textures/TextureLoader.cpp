@@ -4,7 +4,7 @@
 
 #include "platform/MessageBox.h"
 #include "textures/BmpDecoder.h"
-#include "textures/JpegDecoder.h"
+#include "textures/ExifOrientation.h"
 #include "textures/MipmapUpload.h"
 #include "textures/TextureBuilder.h"
 #include "textures/TextureKind.h"
@@ -25,7 +25,7 @@ bool Upload(const DecodeResult& result, GLuint& texture) {
 }  // namespace
 
 bool LoadBmpTexture(const std::string& fileName, GLuint& texture) { return Upload(DecodeBmpFile(fileName), texture); }
-bool LoadJpegTexture(const std::string& fileName, GLuint& texture) { return Upload(DecodeJpegFile(fileName), texture); }
+bool LoadJpegTexture(const std::string& fileName, GLuint& texture) { return Upload(DecodeUprightJpegFile(fileName), texture); }
 bool LoadTgaTexture(const std::string& fileName, GLuint& texture) { return Upload(DecodeTgaFile(fileName), texture); }
 
 void LoadTextureFile(const std::string& fileName, GLuint& texture) {
