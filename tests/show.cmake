@@ -7,3 +7,6 @@ darorad_test(media_check_tests LABEL unit
 darorad_test(no_context_tests LABEL unit
   SOURCES unit/NoContextTest.cpp
   LIBS darorad_app darorad_media_images)
+darorad_test(media_location_tests LABEL unit
+  SOURCES unit/MediaLocationTest.cpp
+  LIBS darorad_media_location)

@@ -1,0 +1,55 @@
+#include "app/MediaLocation.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/ExecutablePath.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kWorkingFolderMedia = "media";
+
+std::string UserDataHome(const MediaSearchInputs& inputs) {
+  if (!inputs.xdgDataHome.empty() && inputs.xdgDataHome.front() == '/') return inputs.xdgDataHome;
+  if (inputs.home.empty()) return {};
+  return (std::filesystem::path(inputs.home) / ".local/share").string();
+}
+
+}  // namespace
+
+MediaRoot ChooseMediaRoot(const MediaSearchInputs& inputs) {
+  MediaRoot root;
+  root.searched.push_back(kWorkingFolderMedia);
+  const std::string dataHome = UserDataHome(inputs);
+  if (!dataHome.empty()) root.searched.push_back((std::filesystem::path(dataHome) / "darorad/media").string());
+  if (!inputs.executableDir.empty())
+    root.searched.push_back(
+        (std::filesystem::path(inputs.executableDir) / "../share/darorad/media").lexically_normal().string());
+  for (const std::string& place : root.searched) {
+    if (inputs.exists(place)) {
+      root.path = place;
+      root.found = true;
+      return root;
+    }
+  }
+  root.path = kWorkingFolderMedia;
+  return root;
+}
+
+MediaRoot FindMediaRoot() {
+  const char* xdgDataHome = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  MediaSearchInputs inputs;
+  inputs.xdgDataHome = xdgDataHome ? xdgDataHome : "";
+  inputs.home = home ? home : "";
+  inputs.executableDir = platform::ExecutableDirectory();
+  inputs.exists = [](const std::string& place) {
+    std::error_code error;
+    return std::filesystem::exists(place, error);
+  };
+  return ChooseMediaRoot(inputs);
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+// Where the show's media folder is when none is named on the command line.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the search looks at; empty strings mean "not set" or "not known".
+struct MediaSearchInputs {
+  std::string xdgDataHome;    // $XDG_DATA_HOME; a relative value is ignored, as the XDG rules say
+  std::string home;           // $HOME, for the default ~/.local/share when $XDG_DATA_HOME is not usable
+  std::string executableDir;  // the folder of the running program, for an installed or unpacked tree
+  std::function<bool(const std::string&)> exists;  // whether a folder is there
+};
+
+struct MediaRoot {
+  std::string path;                   // the folder to read; "media" also when nothing was found
+  bool found = false;                 // false: none of the places exists
+  std::vector<std::string> searched;  // the places looked at, in order
+};
+
+// The first of these that exists: "media" (the working folder's own, as the show always had it), the
+// user's card in $XDG_DATA_HOME/darorad/media (default ~/.local/share/darorad/media), the installed
+// default ../share/darorad/media beside the executable's folder. None: "media", so the show's messages
+// name the same files as ever.
+MediaRoot ChooseMediaRoot(const MediaSearchInputs& inputs);
+
+// ChooseMediaRoot with this process's environment, executable and file system.
+MediaRoot FindMediaRoot();
+
+}  // namespace app
