@@ -88,6 +88,15 @@ else
   fail "darorad-check on the installed default card: $check_output"
 fi
 
+if readelf -d "$root/usr/games/darorad" | grep -q 'NEEDED.*libavformat'; then
+  if record_output=$(run_installed "$root/usr/games/darorad" --record "$work/card.mkv" --size 160x120 --fps 10 \
+    --length 1 2>&1); then
+    [ -s "$work/card.mkv" ] || fail "a one-second recording with the installed card wrote no video"
+  else
+    fail "a one-second recording with the installed card: $record_output"
+  fi
+fi
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed" >&2
   exit 1
