@@ -38,6 +38,13 @@ MediaRoot ChooseMediaRoot(const MediaSearchInputs& inputs) {
   return root;
 }
 
+std::string DescribeMediaRoot(const MediaRoot& root) {
+  if (root.found) return "Media folder: " + root.path;
+  std::string places;
+  for (const std::string& place : root.searched) places += (places.empty() ? "" : ", ") + place;
+  return "No media folder found (looked for " + places + "); checking " + root.path;
+}
+
 MediaRoot FindMediaRoot() {
   const char* xdgDataHome = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");

@@ -29,4 +29,13 @@ MediaRoot ChooseMediaRoot(const MediaSearchInputs& inputs);
 // ChooseMediaRoot with this process's environment, executable and file system.
 MediaRoot FindMediaRoot();
 
+// The order above in words, for the programs' --help.
+inline constexpr const char* kMediaSearchOrderHelp =
+    "Without --media, the card is read from the first of these folders that exists: ./media, "
+    "$XDG_DATA_HOME/darorad/media (~/.local/share/darorad/media when XDG_DATA_HOME is not set), "
+    "../share/darorad/media relative to the program's folder (the installed default card).";
+
+// The line darorad-check prints before checking the folder the show would use.
+std::string DescribeMediaRoot(const MediaRoot& root);
+
 }  // namespace app

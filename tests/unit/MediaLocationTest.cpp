@@ -46,6 +46,12 @@ TEST(MediaLocation, FirstExistingPlaceInOrder) {
 
 TEST(MediaLocation, SearchedPlacesAreNamedInOrder) {
   app::MediaSearchInputs inputs{"", "/home/ana", "/usr/games", [](const std::string&) { return false; }};
-  EXPECT_EQ(app::ChooseMediaRoot(inputs).searched,
+  const app::MediaRoot none = app::ChooseMediaRoot(inputs);
+  EXPECT_EQ(none.searched,
             (std::vector<std::string>{"media", "/home/ana/.local/share/darorad/media", "/usr/share/darorad/media"}));
+  EXPECT_EQ(app::DescribeMediaRoot(none),
+            "No media folder found (looked for media, /home/ana/.local/share/darorad/media, "
+            "/usr/share/darorad/media); checking media");
+  inputs.exists = [](const std::string& place) { return place == "/usr/share/darorad/media"; };
+  EXPECT_EQ(app::DescribeMediaRoot(app::ChooseMediaRoot(inputs)), "Media folder: /usr/share/darorad/media");
 }
