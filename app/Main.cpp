@@ -1,12 +1,12 @@
 // The program's entry: the application object titled "Darorad", the main window Form1, the loop.
-// The show reads no command line; it is started from the folder that holds media/.
+// The media folder is ./media when there is one, else the user's card or the installed default (see
+// app/MediaLocation.h).
 #include <cstdio>
 #include <string>
 
 #include "app/Form1.h"
-#include "platform/Application.h"
-#include "platform/SdlWindow.h"
-#include "platform/System.h"
+#include "app/MediaLocation.h"
+#include "platform/Platform.h"
 
 int main() {
   platform::HoldTerminationRequests();
@@ -19,11 +19,13 @@ int main() {
     platform::Application application("Darorad");
     platform::SdlWindow window("Form1", {239, 141, 804, 556});
     if (!window.Created()) {
-      std::fprintf(stderr, "darorad: cannot create the main window: %s\n", SDL_GetError());
+      std::fprintf(stderr, "darorad: cannot create the main window: %s\n", platform::LastVideoError().c_str());
       platform::StopVideo();
       return 1;
     }
-    TForm1 form(application, window);
+    app::ShowInputs inputs;
+    inputs.MediaRoot = app::FindMediaFolder().path;
+    app::TForm1 form(application, window, inputs);
     platform::SdlEventSource events(window);
     application.Run(events, [&] { form.ShowWindow(); });
   }

@@ -19,33 +19,33 @@ std::string UserDataHome(const MediaSearchInputs& inputs) {
 
 }  // namespace
 
-MediaRoot ChooseMediaRoot(const MediaSearchInputs& inputs) {
-  MediaRoot root;
-  root.searched.push_back(kWorkingFolderMedia);
+MediaFolder ChooseMediaFolder(const MediaSearchInputs& inputs) {
+  MediaFolder folder;
+  folder.searched.push_back(kWorkingFolderMedia);
   const std::string dataHome = UserDataHome(inputs);
-  if (!dataHome.empty()) root.searched.push_back((std::filesystem::path(dataHome) / "darorad/media").string());
+  if (!dataHome.empty()) folder.searched.push_back((std::filesystem::path(dataHome) / "darorad/media").string());
   if (!inputs.executableDir.empty())
-    root.searched.push_back(
+    folder.searched.push_back(
         (std::filesystem::path(inputs.executableDir) / "../share/darorad/media").lexically_normal().string());
-  for (const std::string& place : root.searched) {
+  for (const std::string& place : folder.searched) {
     if (inputs.exists(place)) {
-      root.path = place;
-      root.found = true;
-      return root;
+      folder.path = place;
+      folder.found = true;
+      return folder;
     }
   }
-  root.path = kWorkingFolderMedia;
-  return root;
+  folder.path = kWorkingFolderMedia;
+  return folder;
 }
 
-std::string DescribeMediaRoot(const MediaRoot& root) {
-  if (root.found) return "Media folder: " + root.path;
+std::string DescribeMediaFolder(const MediaFolder& folder) {
+  if (folder.found) return "Media folder: " + folder.path;
   std::string places;
-  for (const std::string& place : root.searched) places += (places.empty() ? "" : ", ") + place;
-  return "No media folder found (looked for " + places + "); checking " + root.path;
+  for (const std::string& place : folder.searched) places += (places.empty() ? "" : ", ") + place;
+  return "No media folder found (looked for " + places + "); checking " + folder.path;
 }
 
-MediaRoot FindMediaRoot() {
+MediaFolder FindMediaFolder() {
   const char* xdgDataHome = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");
   MediaSearchInputs inputs;
@@ -56,7 +56,7 @@ MediaRoot FindMediaRoot() {
     std::error_code error;
     return std::filesystem::exists(place, error);
   };
-  return ChooseMediaRoot(inputs);
+  return ChooseMediaFolder(inputs);
 }
 
 }  // namespace app

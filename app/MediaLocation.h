@@ -14,7 +14,7 @@ struct MediaSearchInputs {
   std::function<bool(const std::string&)> exists;  // whether a folder is there
 };
 
-struct MediaRoot {
+struct MediaFolder {
   std::string path;                   // the folder to read; "media" also when nothing was found
   bool found = false;                 // false: none of the places exists
   std::vector<std::string> searched;  // the places looked at, in order
@@ -24,10 +24,10 @@ struct MediaRoot {
 // user's card in $XDG_DATA_HOME/darorad/media (default ~/.local/share/darorad/media), the installed
 // default ../share/darorad/media beside the executable's folder. None: "media", so the show's messages
 // name the same files as ever.
-MediaRoot ChooseMediaRoot(const MediaSearchInputs& inputs);
+MediaFolder ChooseMediaFolder(const MediaSearchInputs& inputs);
 
-// ChooseMediaRoot with this process's environment, executable and file system.
-MediaRoot FindMediaRoot();
+// ChooseMediaFolder with this process's environment, executable and file system.
+MediaFolder FindMediaFolder();
 
 // The order above in words, for the programs' --help.
 inline constexpr const char* kMediaSearchOrderHelp =
@@ -36,6 +36,6 @@ inline constexpr const char* kMediaSearchOrderHelp =
     "../share/darorad/media relative to the program's folder (the installed default card).";
 
 // The line darorad-check prints before checking the folder the show would use.
-std::string DescribeMediaRoot(const MediaRoot& root);
+std::string DescribeMediaFolder(const MediaFolder& folder);
 
 }  // namespace app

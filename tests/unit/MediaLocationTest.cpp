@@ -38,7 +38,7 @@ TEST(MediaLocation, FirstExistingPlaceInOrder) {
   for (const Case& c : cases) {
     app::MediaSearchInputs inputs{c.xdgDataHome, c.home, c.executableDir,
                                   [&](const std::string& place) { return c.present.count(place) > 0; }};
-    const app::MediaRoot root = app::ChooseMediaRoot(inputs);
+    const app::MediaFolder root = app::ChooseMediaFolder(inputs);
     EXPECT_EQ(root.path, c.expected) << c.what;
     EXPECT_EQ(root.found, c.found) << c.what;
   }
@@ -46,12 +46,12 @@ TEST(MediaLocation, FirstExistingPlaceInOrder) {
 
 TEST(MediaLocation, SearchedPlacesAreNamedInOrder) {
   app::MediaSearchInputs inputs{"", "/home/ana", "/usr/games", [](const std::string&) { return false; }};
-  const app::MediaRoot none = app::ChooseMediaRoot(inputs);
+  const app::MediaFolder none = app::ChooseMediaFolder(inputs);
   EXPECT_EQ(none.searched,
             (std::vector<std::string>{"media", "/home/ana/.local/share/darorad/media", "/usr/share/darorad/media"}));
-  EXPECT_EQ(app::DescribeMediaRoot(none),
+  EXPECT_EQ(app::DescribeMediaFolder(none),
             "No media folder found (looked for media, /home/ana/.local/share/darorad/media, "
             "/usr/share/darorad/media); checking media");
   inputs.exists = [](const std::string& place) { return place == "/usr/share/darorad/media"; };
-  EXPECT_EQ(app::DescribeMediaRoot(app::ChooseMediaRoot(inputs)), "Media folder: /usr/share/darorad/media");
+  EXPECT_EQ(app::DescribeMediaFolder(app::ChooseMediaFolder(inputs)), "Media folder: /usr/share/darorad/media");
 }

@@ -1,14 +1,20 @@
 // darorad-check [FILE...]: tells whether the show would load its media, and why not.
-// With files: one line per image file. Without: the whole ./media tree as start-up loads it (textures,
-// the photo search, the module). Exits 0 when everything would load, 1 otherwise.
+// With files: one line per image file. Without: the whole media folder the show would use (./media, the
+// user's card or the installed default, named first) as start-up loads it (textures, the photo search,
+// the module). Exits 0 when everything would load, 1 otherwise.
 #include <cstdio>
 #include <iostream>
 
+#include "app/MediaLocation.h"
 #include "textures/TextureCheck.h"
 #include "tools/check/MediaCheck.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2) return CheckMediaTree(std::cout) ? 0 : 1;
+  if (argc < 2) {
+    const app::MediaFolder folder = app::FindMediaFolder();
+    std::cout << app::DescribeMediaFolder(folder) << "\n";
+    return CheckMediaTree(std::cout, folder.path) ? 0 : 1;
+  }
   bool allOk = true;
   for (int i = 1; i < argc; ++i) {
     const TextureCheck check = CheckTextureFile(argv[i]);
