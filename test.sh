@@ -46,6 +46,12 @@ phase "unit and gl tests" ctest --test-dir build -LE 'e2e|package' --output-on-f
 ctest --test-dir build -L package --output-on-failure >build/package-tests.log 2>&1 &
 package_tests=$!
 phase "end-to-end tests" e2e_tests
+
+# Bad media put boxes up during start-up while decoding threads run: the same cases against the
+# sanitizer build (leak checking off: the libraries under the show keep what they allocate until exit).
+phase "bad-media end-to-end cases against the sanitizer build" \
+  env DARORAD_BUILD_DIR="$PWD/build-asan" ASAN_OPTIONS=detect_leaks=0 python3 tests/e2e/bad_media_test.py
+
 package_tests_result() {
   local status=0
   wait "$package_tests" || status=$?

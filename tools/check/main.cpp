@@ -1,8 +1,7 @@
 // darorad-check [FILE...]: tells whether the show would load its media, and why not.
-// With files: one line per image file. Without: the whole media folder the show would use (./media, the
-// user's card or the installed default, named first) as start-up loads it (textures, the photo search,
-// the module). Exits 0 when everything would load, 1 otherwise.
-#include <cstdio>
+// With files: the memory budget line, then one line per image file. Without: the whole media folder the
+// show would use (./media, the user's card or the installed default, named first) as start-up loads it
+// (textures, the photo search, the module). Exits 0 when everything would load, 1 otherwise.
 #include <iostream>
 
 #include "app/MediaLocation.h"
@@ -15,10 +14,11 @@ int main(int argc, char** argv) {
     std::cout << app::DescribeMediaFolder(folder) << "\n";
     return CheckMediaTree(std::cout, folder.path) ? 0 : 1;
   }
+  std::cout << BudgetLine();
   bool allOk = true;
   for (int i = 1; i < argc; ++i) {
     const TextureCheck check = CheckTextureFile(argv[i]);
-    std::printf("%s\n", check.Line.c_str());
+    std::cout << check.Line << "\n";
     allOk = allOk && check.Ok;
   }
   return allOk ? 0 : 1;
