@@ -81,6 +81,11 @@ mkdir -p "$home" "$work/elsewhere"
 run_installed() {
   (cd "$work/elsewhere" && env -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" "$@")
 }
+# darorad --version, when the program has the option (looked for in its text).
+if grep -qa -- '--version' "$root/usr/games/darorad"; then
+  version_output=$(run_installed "$root/usr/games/darorad" --version 2>&1) || fail "darorad --version: $version_output"
+  [ "$version_output" = "darorad $version" ] || fail "darorad --version says '$version_output', the package is $version"
+fi
 if check_output=$(run_installed "$root/usr/games/darorad-check" 2>&1); then
   grep -qF "$root/usr/share/darorad/media" <<<"$check_output" ||
     fail "darorad-check does not name the installed media folder: $check_output"
