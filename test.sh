@@ -22,7 +22,7 @@ e2e_tests() {
     grep --line-buffered -v -E '^(Internal ctest|UpdateCTestConfiguration|Constructing|Done constructing|Updating test list|Added 0 tests|Checking test dependency|test [0-9]+$|[0-9]+: (Test command|Working Directory|Environment variables|Test timeout| +[A-Z_]+=))'
 }
 
-phase "packages" ensure_packages "${RUNTIME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+phase "packages" ensure_packages "${RUNTIME_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 phase "build (build/)" build_tree build
 phase "sanitizer build (build-asan/)" build_tree build-asan -DDARORAD_SANITIZE=ON
 
@@ -40,10 +40,22 @@ source scripts/xserver.sh
 start_xserver
 trap stop_xserver EXIT
 echo "== virtual X server on $DISPLAY"
-phase "unit and gl tests" ctest --test-dir build -LE e2e --output-on-failure -j "$(nproc)"
+phase "unit and gl tests" ctest --test-dir build -LE 'e2e|package' --output-on-failure -j "$(nproc)"
+# The package's tests (the .deb, and an install in a throwaway Debian root when run as root with the
+# network) mostly wait on lintian and downloads: they run beside the end-to-end tests.
+ctest --test-dir build -L package --output-on-failure >build/package-tests.log 2>&1 &
+package_tests=$!
 phase "end-to-end tests" e2e_tests
 
 # Bad media put boxes up during start-up while decoding threads run: the same cases against the
 # sanitizer build (leak checking off: the libraries under the show keep what they allocate until exit).
 phase "bad-media end-to-end cases against the sanitizer build" \
   env DARORAD_BUILD_DIR="$PWD/build-asan" ASAN_OPTIONS=detect_leaks=0 python3 tests/e2e/bad_media_test.py
+
+package_tests_result() {
+  local status=0
+  wait "$package_tests" || status=$?
+  cat build/package-tests.log
+  return "$status"
+}
+phase "package tests (run beside the end-to-end tests)" package_tests_result

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/MediaLocation.h"
 #include "app/MediaTable.h"
 
 namespace app {
@@ -16,6 +17,8 @@ bool SetUpCard(const Options& options, CardSetup& card, std::string& error) {
       return false;
     }
     card.MediaRoot = options.MediaDir;
+  } else {
+    card.MediaRoot = FindMediaFolder().path;
   }
 
   std::string linesFile = options.LinesFile;

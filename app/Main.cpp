@@ -1,5 +1,6 @@
 // The program's entry: the command line, then the application object titled "Darorad", the main window
-// Form1 and the loop. With no arguments it plays ./media of the folder it is started in, full screen.
+// Form1 and the loop. With no arguments it plays ./media of the folder it is started in, full screen
+// (without one, the user's card or the installed default: app/MediaLocation.h).
 #include <cstdio>
 #include <string>
 #include <vector>

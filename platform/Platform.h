@@ -30,6 +30,8 @@
 // AvailableMemoryBytes  what the machine can give now (MemAvailable)     AvailableMemory.cpp -
 // WorkPause, PausePoint decoding threads wait while a box is up (SDL     WorkPause.cpp       -
 //                       forks the box)
+// ExecutableDirectory   the running program's folder, for data installed ExecutablePath.cpp  -
+//                       beside it
 // BASS_*                the audio library: tracker module over           AudioPlayer.cpp     SDL_AUDIODRIVER=dummy
 //                       libopenmpt, SDL audio, pause/resume, level
 //
@@ -43,6 +45,7 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Events.h"
+#include "platform/ExecutablePath.h"
 #include "platform/FileSearch.h"
 #include "platform/MessageBox.h"
 #include "platform/OwnBoxFocusFilter.h"

@@ -1,5 +1,5 @@
 # Debian packages the show and its tests need, and a function that installs the missing ones.
-# Sourced by run.sh and test.sh.
+# Sourced by run.sh, package.sh and test.sh.
 
 RUNTIME_PACKAGES=(
   cmake make g++ pkg-config
@@ -9,10 +9,14 @@ RUNTIME_PACKAGES=(
   libcli11-dev libexif-dev
 )
 
+# Making the Debian package (dpkg-shlibdeps computes its Depends).
+PACKAGE_PACKAGES=(dpkg-dev)
+
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev python3
   clang libclang-rt-14-dev
   xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick faketime time bc libjpeg-turbo-progs
+  lintian desktop-file-utils appstream debootstrap
 )
 
 # ensure_packages NAME...: installs, with apt, those of the named packages that are not installed yet;

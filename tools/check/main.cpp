@@ -1,7 +1,7 @@
 // darorad-check [--media DIR] [--lines FILE] [FILE...]: tells whether the show would load its media, and
 // why not. With files: one line per file, a music file told by its content, a picture by its name. Without:
-// the whole media tree as start-up loads it (textures, photos, files the photo search passes over, the
-// module, the greeting lines). Exits 0 when everything would load, 1 otherwise, 2 for a bad command line.
+// the whole media folder the show would use (named first when --media is not given) as start-up loads it
+// (textures, photos, files the photo search passes over, the module, the greeting lines). Exits 0 when everything would load, 1 otherwise, 2 for a bad command line.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MediaLocation.h"
 #include "tools/check/MediaCheck.h"
 
 int main(int argc, char** argv) {
@@ -16,9 +17,10 @@ int main(int argc, char** argv) {
                "the whole media folder the way the show starts.",
                "darorad-check");
   cli.set_help_flag("--help", "Print this help and exit");
-  std::string media = "media", lines;
+  cli.footer(app::kMediaSearchOrderHelp);
+  std::string media, lines;
   std::vector<std::string> files;
-  cli.add_option("--media", media, "The media folder to check (default ./media)")->type_name("DIR");
+  cli.add_option("--media", media, "The media folder to check (default: the one the show would use)")->type_name("DIR");
   cli.add_option("--lines", lines, "Check these greeting lines instead of saludo.txt in the media folder")
       ->type_name("FILE");
   cli.add_option("FILE", files, "Pictures, music or greeting lines to check one by one")->type_name("");
@@ -31,7 +33,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "darorad-check: %s\nRun 'darorad-check --help' to see the options.\n", e.what());
     return 2;
   }
-  if (files.empty()) return CheckMediaTree(std::cout, media, lines) ? 0 : 1;
+  if (files.empty()) {
+    if (media.empty()) {
+      const app::MediaFolder folder = app::FindMediaFolder();
+      std::cout << app::DescribeMediaFolder(folder) << "\n";
+      media = folder.path;
+    }
+    return CheckMediaTree(std::cout, media, lines) ? 0 : 1;
+  }
   std::cout << BudgetLine();
   bool allOk = true;
   for (const std::string& file : files) allOk = CheckNamedFile(std::cout, file) && allOk;

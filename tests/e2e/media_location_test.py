@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""Where the show finds its media when it is started without --media, end to end: a user's own card in
+$XDG_DATA_HOME/darorad/media is played when the working folder has no media/, and the working folder's
+media/ still comes first when both are there. Each case: start-up without a single box, the clock
+running, Escape ending the show with code 0."""
+import os
+import shutil
+import tempfile
+
+from harness import MAKE_MEDIA, Show, check, main, run, start_through_boxes, wait_for
+
+
+def card_in(folder):
+    run([MAKE_MEDIA, folder], timeout=60).check_returncode()
+    return os.path.join(folder, "media")
+
+
+def play_without_boxes(working_folder, data_home):
+    with Show(folder=working_folder, extra_env={"XDG_DATA_HOME": data_home}) as show:
+        seen = start_through_boxes(show)
+        check(seen == [], "start-up showed boxes %s" % seen)
+        first = show.caption()[1]
+        wait_for(lambda: show.caption()[1] > first, 10, "the show time to advance")
+        show.key("Escape")
+        code = show.wait_exit()
+        check(code == 0, "Escape ended the show with %s" % code)
+
+
+def test_user_card_without_working_folder_media():
+    root = tempfile.mkdtemp(prefix="darorad-e2e-")
+    try:
+        data_home = os.path.join(root, "data")
+        os.makedirs(os.path.join(data_home, "darorad"))
+        card_in(os.path.join(data_home, "darorad"))
+        working = os.path.join(root, "elsewhere")
+        os.makedirs(working)
+        play_without_boxes(working, data_home)
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
+def test_working_folder_media_comes_first():
+    root = tempfile.mkdtemp(prefix="darorad-e2e-")
+    try:
+        data_home = os.path.join(root, "data")
+        os.makedirs(os.path.join(data_home, "darorad", "media"))  # an empty card: every file would be missing
+        working = os.path.join(root, "show")
+        os.makedirs(working)
+        card_in(working)
+        play_without_boxes(working, data_home)
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main([test_user_card_without_working_folder_media, test_working_folder_media_comes_first])
