@@ -51,6 +51,13 @@ void AcceptTerminationRequests() {
   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
+int TakeTerminationRequest() {
+  const sigset_t set = TerminationSignals();
+  const timespec now{0, 0};
+  const int signal = sigtimedwait(&set, nullptr, &now);
+  return signal > 0 ? signal : 0;
+}
+
 unsigned UsableProcessorCount() {
   cpu_set_t set;
   CPU_ZERO(&set);
