@@ -6,12 +6,14 @@ RUNTIME_PACKAGES=(
   libsdl2-dev libx11-dev libopenmpt-dev libjpeg62-turbo-dev
   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
 )
 
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev python3
   clang libclang-rt-14-dev
   xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick faketime time bc
+  ffmpeg chromium
 )
 
 # ensure_packages NAME...: installs, with apt, those of the named packages that are not installed yet;
