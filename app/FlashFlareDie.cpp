@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "app/ShowClock.h"
 #include "app/ShowMath.h"
 #include "app/ShowScenes.h"
 #include "app/ShowState.h"
 
+namespace app {
 namespace {
 
 struct Corner {
@@ -42,8 +42,10 @@ void FrontQuad() {
 
 }  // namespace
 
-void DrawFlashFlareAndDie() {
-  const float elapsed = Clock.ElapsedMs;
+// Expects lighting off (it switches blending on itself); leaves the modelview identity, blending, lighting
+// and depth test off, light 0 on with this frame's colour, blend function ONE/ONE, colour white.
+void DrawFlashFlareAndDie(ShowState& show, float elapsedMs) {
+  const float elapsed = elapsedMs;
   const float spin = float(std::cos(double(elapsed) / 3500) * 1000);  // degrees, swinging +-1000
 
   glBlendFunc(GL_ONE, GL_ONE);
@@ -51,24 +53,24 @@ void DrawFlashFlareAndDie() {
   glEnable(GL_BLEND);
 
   if (elapsed > 143850 && elapsed < 200000) {
-    const float colour = FlashColourAndStep(Show.FlashAlpha);
+    const float colour = FlashColourAndStep(show.FlashAlpha);
     glColor4f(colour, colour, colour, colour);
     glPushMatrix();
     glLoadIdentity();
-    glBindTexture(GL_TEXTURE_2D, Show.DieTextures[4]);
+    glBindTexture(GL_TEXTURE_2D, show.DieTextures[4]);
     glTranslatef(0.2f, 1.2f, -5);
     FrontQuad();
     glPopMatrix();
   }
   glDisable(GL_DEPTH_TEST);
 
-  glBindTexture(GL_TEXTURE_2D, Show.FlareTexture);
+  glBindTexture(GL_TEXTURE_2D, show.FlareTexture);
   glLoadIdentity();
   glColor4f(1, 1, 1, 1);
-  glTranslatef(0.7f, float(double(Show.Pulse) * -0.4), -2);
+  glTranslatef(0.7f, float(double(show.Pulse) * -0.4), -2);
   glRotatef(spin, 0, 0, 1);
   glScalef(0.1f, 0.1f, 0.2f);
-  glTranslatef(0, 0, Show.DieSpread);
+  glTranslatef(0, 0, show.DieSpread);
   FrontQuad();
 
   glLoadIdentity();
@@ -76,24 +78,24 @@ void DrawFlashFlareAndDie() {
   // A directional light from (previous FadeIn, 10, 5), then its colour (FadeIn, Pulse * FadeIn, Pulse).
   glEnable(GL_LIGHTING);
   glEnable(GL_LIGHT0);
-  Show.LightVector[2] = 5;
-  Show.LightVector[1] = 10;
-  glLightfv(GL_LIGHT0, GL_POSITION, Show.LightVector.data());
-  Show.LightVector[0] = Show.FadeIn;
-  Show.LightVector[1] = float(double(Show.Pulse) * Show.FadeIn);
-  Show.LightVector[2] = Show.Pulse;
-  glLightfv(GL_LIGHT0, GL_DIFFUSE, Show.LightVector.data());
+  show.LightVector[2] = 5;
+  show.LightVector[1] = 10;
+  glLightfv(GL_LIGHT0, GL_POSITION, show.LightVector.data());
+  show.LightVector[0] = show.FadeIn;
+  show.LightVector[1] = float(double(show.Pulse) * show.FadeIn);
+  show.LightVector[2] = show.Pulse;
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, show.LightVector.data());
 
   const float rock = float(std::sin(double(elapsed) / 1000) * 70);
   glPushMatrix();
   for (const DieFace& face : kDieFaces) {
     glLoadIdentity();
-    glTranslatef(0.8f, float(double(Show.Pulse) * -0.4), -2);
+    glTranslatef(0.8f, float(double(show.Pulse) * -0.4), -2);
     glScalef(0.2f, 0.2f, 0.2f);
     glRotatef(spin, 0, 1, 0);
     glRotatef(rock, 1, 0, 0);
-    glTranslatef(face.offset[0] * Show.DieSpread, face.offset[1] * Show.DieSpread, face.offset[2] * Show.DieSpread);
-    glBindTexture(GL_TEXTURE_2D, Show.DieTextures[face.texture]);
+    glTranslatef(face.offset[0] * show.DieSpread, face.offset[1] * show.DieSpread, face.offset[2] * show.DieSpread);
+    glBindTexture(GL_TEXTURE_2D, show.DieTextures[face.texture]);
     glBegin(GL_QUADS);
     glNormal3fv(face.normal);
     for (const Corner& c : face.corners) {
@@ -107,3 +109,5 @@ void DrawFlashFlareAndDie() {
   glDisable(GL_LIGHTING);
   glDisable(GL_BLEND);
 }
+
+}  // namespace app

@@ -1,25 +1,26 @@
 #include "app/Form1.h"
 
-#include "app/Frame.h"
-#include "app/Music.h"
-#include "app/ShowClock.h"
-#include "app/ShowScenes.h"
-#include "app/ShowState.h"
+#include <utility>
+
 #include "glcontext/UglContext.h"
+#include "platform/Desktop.h"
 #include "platform/MessageBox.h"
 #include "platform/System.h"
 
-TForm1::TForm1(platform::Application& app, platform::Window& window)
+namespace app {
+
+TForm1::TForm1(platform::Application& app, platform::Window& window, ShowInputs inputs)
     : Timer1(app, 1000, true, [this] { Timer1Timer(); }),
       Timer2(app, 2000, false, [this] { Timer2Timer(); }),
       app_(app),
-      window_(window) {
+      window_(window),
+      inputs_(std::move(inputs)) {
   ApplicationEvents2.OnActivate = [this] { ApplicationEvents2Activate(); };
   ApplicationEvents2.OnDeactivate = [this] { ApplicationEvents2Deactivate(); };
   ApplicationEvents2.OnIdle = [this](bool& done) {
-    ApplicationEvents2Idle(done, [this](const std::string& caption) { window_.SetCaption(caption); });
+    ApplicationEvents2Idle(done, Live, [this](const std::string& caption) { window_.SetCaption(caption); });
   };
-  ApplicationEvents1.OnIdle = [](bool& done) { ApplicationEvents1Idle(done); };
+  ApplicationEvents1.OnIdle = [this](bool& done) { ApplicationEvents1Idle(done, Live.Music); };
   app_.AddEvents(&ApplicationEvents2);
   app_.AddEvents(&ApplicationEvents1);
 
@@ -45,7 +46,8 @@ void TForm1::FormCreate() { platform::ShowCursor(false); }
 void TForm1::FormShow() {
   CreateRenderContext(window_);
   SetupViewport(window_.Width(), window_.Height());
-  InitScene();
+  inputs_.Desktop = platform::GetDesktopRect();
+  StartLiveShow(Live, inputs_);
 }
 
 void TForm1::FormResize(int width, int height) {
@@ -59,25 +61,26 @@ void TForm1::FormKeyDown(int key) {
 
 void TForm1::FormClose() {
   platform::ShowCursor(true);
-  if (Show.ScreenSaverWasActive) platform::SetScreenSaverActive(true);
+  if (Live.Show.ScreenSaverWasActive) platform::SetScreenSaverActive(true);
   ReleaseMusic();
   DestroyRenderContext();
-  FreeShow();
+  FreeShow(Live.Show);
 }
 
 void TForm1::Timer1Timer() {
-  Clock.FramesPerSecond = Clock.FrameCount;
-  Clock.FrameCount = 0;
+  Live.Clock.FramesPerSecond = Live.Clock.FrameCount;
+  Live.Clock.FrameCount = 0;
 }
 
 void TForm1::Timer2Timer() {
-  ResumeMusic();
-  Show.FadeIn = 0.0f;
-  Show.Pulse = 0.0f;
+  ResumeMusic(Live.Music);
+  Live.Show.Resume();
   Timer2.SetEnabled(false);
-  Clock.Running = true;
+  Live.Clock.Running = true;
 }
 
 void TForm1::ApplicationEvents2Activate() { Timer2.SetEnabled(true); }
 
-void TForm1::ApplicationEvents2Deactivate() { Clock.Running = false; }
+void TForm1::ApplicationEvents2Deactivate() { Live.Clock.Running = false; }
+
+}  // namespace app

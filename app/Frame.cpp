@@ -2,35 +2,40 @@
 
 #include <GL/gl.h>
 
-#include "app/Music.h"
-#include "app/ShowClock.h"
-#include "app/ShowScenes.h"
+#include "app/MediaTable.h"
+#include "app/ShowFrame.h"
 #include "glcontext/UglContext.h"
 #include "platform/Clock.h"
+#include "platform/Desktop.h"
 
-void DrawFrame(const CaptionSetter& setCaption) {
-  Clock.ElapsedMs = ElapsedSince(platform::GetTickCount(), Clock.StartTicks);
-  setCaption(FrameCaption(Clock.FramesPerSecond, Clock.ElapsedMs));
-  Clock.FrameCount = Clock.FrameCount + 1;
-  DrawMetaBallScene();
-  if (Clock.ElapsedMs > 103100 && Clock.ElapsedMs < 200000) {
-    glDisable(GL_LIGHTING);
-    DrawGreetingScroller();
-  }
-  glDisable(GL_LIGHTING);
-  DrawBackdrop();
+namespace app {
+
+void StartLiveShow(LiveShow& live, const ShowInputs& inputs) {
+  InitScene(live.Show, inputs);
+  StartMusic(live.Music, MediaPath(inputs.MediaRoot, kModulePath));
+  live.Clock.StartTicks = platform::GetTickCount();
 }
 
-void ApplicationEvents1Idle(bool&) { ReadMusicLevel(); }
+void DrawFrame(LiveShow& live, const CaptionSetter& setCaption) {
+  ClockState& clock = live.Clock;
+  clock.ElapsedMs = ElapsedSince(platform::GetTickCount(), clock.StartTicks);
+  setCaption(FrameCaption(clock.FramesPerSecond, clock.ElapsedMs));
+  clock.FrameCount = clock.FrameCount + 1;
+  DrawShowFrame(live.Show, clock.ElapsedMs, live.Music.MusicLevel, platform::GetDesktopRect());
+}
 
-void ApplicationEvents2Idle(bool& done, const CaptionSetter& setCaption) {
-  if (!Clock.Running) {
-    PauseMusic();
+void ApplicationEvents1Idle(bool&, MusicState& music) { ReadMusicLevel(music); }
+
+void ApplicationEvents2Idle(bool& done, LiveShow& live, const CaptionSetter& setCaption) {
+  if (!live.Clock.Running) {
+    PauseMusic(live.Music);
     return;
   }
   done = false;
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  DrawFrame(setCaption);
+  DrawFrame(live, setCaption);
   glFlush();
   PresentFrame();
 }
+
+}  // namespace app

@@ -1,16 +1,38 @@
-// One frame of the show and the idle handlers that draw it.
+// The live show: what the main window owns for a run, its start, and the idle handlers that draw it
+// frame by frame at the wall clock's time.
 #pragma once
 #include <functional>
 #include <string>
 
+#include "app/Music.h"
+#include "app/ShowClock.h"
+#include "app/ShowStartup.h"
+#include "app/ShowState.h"
+
+namespace app {
+
 using CaptionSetter = std::function<void(const std::string&)>;
 
-// Clock, caption, frame counter, then the scenes in their order: metaballs, the greeting scroller
-// while 103100 < ElapsedMs < 200000, the backdrop (lighting off before each of the last two).
-void DrawFrame(const CaptionSetter& setCaption);
+// The show with the clock and the music that drive it live.
+struct LiveShow {
+  ShowState Show;
+  ClockState Clock;
+  MusicState Music;
+};
 
-// The music level read; runs first in every idle pass.
-void ApplicationEvents1Idle(bool& done);
+// FormShow's start-up after the view: InitScene, the module under the media root started, then the
+// clock's start tick read.
+void StartLiveShow(LiveShow& live, const ShowInputs& inputs);
 
-// Paused: pauses the music, leaves Done alone. Running: Done := false, clear, DrawFrame, flush, present.
-void ApplicationEvents2Idle(bool& done, const CaptionSetter& setCaption);
+// Clock, caption, frame counter, then DrawShowFrame at the clock's time with the music level read last
+// and the desktop rectangle of now.
+void DrawFrame(LiveShow& live, const CaptionSetter& setCaption);
+
+// ApplicationEvents1's idle handler: the music level read; runs first in every idle pass.
+void ApplicationEvents1Idle(bool& done, MusicState& music);
+
+// ApplicationEvents2's idle handler. Paused: pauses the music, leaves Done alone. Running: Done := false,
+// clear, DrawFrame, flush, present.
+void ApplicationEvents2Idle(bool& done, LiveShow& live, const CaptionSetter& setCaption);
+
+}  // namespace app

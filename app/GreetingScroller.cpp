@@ -1,18 +1,23 @@
-#include "app/ShowClock.h"
 #include "app/ShowMath.h"
 #include "app/ShowScenes.h"
 #include "app/ShowState.h"
 
-void DrawGreetingScroller() {
-  Show.ScrollOffset = float(double(Show.ScrollOffset) + 0.8);
-  if (!Show.TextFont) return;
-  TFuente& font = *Show.TextFont;
+namespace app {
+
+// Expects lighting off; TextOut leaves the matrices, depth test and texturing as they were and the
+// current colour set to the text colour.
+void DrawGreetingScroller(ShowState& show, float elapsedMs, const platform::Rect& desktop) {
+  show.ScrollOffset = float(double(show.ScrollOffset) + 0.8);
+  if (!show.TextFont) return;
+  TFuente& font = *show.TextFont;
   font.Red = 1;
-  font.Green = 1 - Show.Pulse;
-  font.Blue = 1 - Show.Pulse;
+  font.Green = 1 - show.Pulse;
+  font.Blue = 1 - show.Pulse;
   font.Alpha = 1;
   for (int i = 0; i < 13; ++i) {
-    const ScrollerPlace place = ScrollerLinePlace(Clock.ElapsedMs, Show.ScrollOffset, i);
-    font.TextOut(place.X, place.Y, Show.GreetingLines[i]);
+    const ScrollerPlace place = ScrollerLinePlace(elapsedMs, show.ScrollOffset, i);
+    font.TextOut(place.X, place.Y, show.GreetingLines[i], desktop);
   }
 }
+
+}  // namespace app

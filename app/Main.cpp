@@ -4,9 +4,7 @@
 #include <string>
 
 #include "app/Form1.h"
-#include "platform/Application.h"
-#include "platform/SdlWindow.h"
-#include "platform/System.h"
+#include "platform/Platform.h"
 
 int main() {
   platform::HoldTerminationRequests();
@@ -19,11 +17,11 @@ int main() {
     platform::Application application("Darorad");
     platform::SdlWindow window("Form1", {239, 141, 804, 556});
     if (!window.Created()) {
-      std::fprintf(stderr, "darorad: cannot create the main window: %s\n", SDL_GetError());
+      std::fprintf(stderr, "darorad: cannot create the main window: %s\n", platform::LastVideoError().c_str());
       platform::StopVideo();
       return 1;
     }
-    TForm1 form(application, window);
+    app::TForm1 form(application, window);
     platform::SdlEventSource events(window);
     application.Run(events, [&] { form.ShowWindow(); });
   }

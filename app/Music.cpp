@@ -5,8 +5,7 @@
 #include "platform/AudioPlayer.h"
 #include "platform/MessageBox.h"
 
-MusicState Music;
-
+namespace app {
 namespace {
 
 constexpr uint32_t kOutputRate = 44100;
@@ -25,8 +24,8 @@ void ErrorBox(const char* text, const char* caption) {
 
 }  // namespace
 
-void StartMusic(const std::string& modulePath, void* mainWindow) {
-  Music.MusicHandle = 0;
+void StartMusic(MusicState& music, const std::string& modulePath, void* mainWindow) {
+  music.MusicHandle = 0;
   platform::BASS_Free();
   if (platform::BASS_GetVersion() != platform::kAudioInterfaceVersion) {
     ErrorBox(kWrongVersionText, kSpanishCaption);
@@ -37,22 +36,26 @@ void StartMusic(const std::string& modulePath, void* mainWindow) {
     return;
   }
   platform::BASS_Start();
-  Music.MusicHandle = platform::BASS_MusicLoad(0, modulePath.c_str(), 0, 0, platform::kMusicLoop, 0);
-  if (Music.MusicHandle == 0) {
+  music.MusicHandle = platform::BASS_MusicLoad(0, modulePath.c_str(), 0, 0, platform::kMusicLoop, 0);
+  if (music.MusicHandle == 0) {
     ErrorBox(kNoModuleText, kModuleCaption);
     return;
   }
-  platform::BASS_MusicPlay(Music.MusicHandle);
+  platform::BASS_MusicPlay(music.MusicHandle);
 }
 
 int32_t MusicLevelFromPacked(uint32_t packed) {
   return int32_t(std::nearbyint(double(packed) / kLevelDivisor));
 }
 
-void ReadMusicLevel() { Music.MusicLevel = MusicLevelFromPacked(platform::BASS_ChannelGetLevel(Music.MusicHandle)); }
+void ReadMusicLevel(MusicState& music) {
+  music.MusicLevel = MusicLevelFromPacked(platform::BASS_ChannelGetLevel(music.MusicHandle));
+}
 
-void PauseMusic() { platform::BASS_ChannelPause(Music.MusicHandle); }
+void PauseMusic(const MusicState& music) { platform::BASS_ChannelPause(music.MusicHandle); }
 
-void ResumeMusic() { platform::BASS_ChannelResume(Music.MusicHandle); }
+void ResumeMusic(const MusicState& music) { platform::BASS_ChannelResume(music.MusicHandle); }
 
 void ReleaseMusic() { platform::BASS_Free(); }
+
+}  // namespace app

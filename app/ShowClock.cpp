@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-ClockState Clock;
+namespace app {
 
 float ElapsedSince(uint32_t ticks, uint32_t startTicks) { return float(uint32_t(ticks - startTicks)); }
 
@@ -14,3 +14,5 @@ std::string FrameCaption(int32_t framesPerSecond, float elapsedMs) {
                 double(elapsedMs));
   return text;
 }
+
+}  // namespace app

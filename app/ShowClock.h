@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace app {
+
 struct ClockState {
   bool Running = true;          // false: idle passes draw nothing (the show is paused)
   int32_t FramesPerSecond = 0;  // frames drawn in the last Timer1 period
@@ -11,8 +13,6 @@ struct ClockState {
   float ElapsedMs = 0.0f;       // ms of show time, set at the start of every frame
 };
 
-extern ClockState Clock;
-
 // Milliseconds from `startTicks` to `ticks`, both readings of the wrapping 32-bit counter: the
 // unsigned difference, so the clock runs on continuously when the counter wraps. Whole milliseconds,
 // stored as a 32-bit float.
@@ -20,3 +20,5 @@ float ElapsedSince(uint32_t ticks, uint32_t startTicks);
 
 // "Pub Zafiro, Trevelia ||| FPS=<fps> ||| Tiempo=<ms>", both numbers as plain decimal integers.
 std::string FrameCaption(int32_t framesPerSecond, float elapsedMs);
+
+}  // namespace app

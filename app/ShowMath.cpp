@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace app {
+
 float BallTime(float elapsedMs, float pulse) { return float(double(elapsedMs) / 5000 + double(pulse)); }
 
 std::array<BallPosition, 4> BallPositions(float t) {
@@ -59,3 +61,5 @@ ScrollerPlace ScrollerLinePlace(float elapsedMs, float scrollOffset, int lineInd
   const double y = double(scrollOffset) - 60.0 * lineIndex;
   return {int32_t(std::lrint(x)), int32_t(std::lrint(y))};
 }
+
+}  // namespace app

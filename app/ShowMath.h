@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+namespace app {
+
 struct BallPosition {
   float X, Y, Z;
 };
@@ -38,3 +40,5 @@ struct ScrollerPlace {
 };
 // Where greeting line i starts, in screen pixels from the bottom left.
 ScrollerPlace ScrollerLinePlace(float elapsedMs, float scrollOffset, int lineIndex);
+
+}  // namespace app

@@ -1,19 +1,20 @@
-// The show's start-up and the scenes a frame draws, in the order the frame draws them.
+// The scenes a frame draws, in the order the frame draws them (see app/ShowFrame.h for the whole frame).
+// elapsedMs is the frame's show time in milliseconds; each scene steps the fields of `show` it owns.
 #pragma once
+#include <cstdint>
 
-// Drawing state the show starts from (depth GL_LESS, 2D texturing on), then LoadShow.
-void InitScene();
-// Greeting lines, metaball set, font, screen saver, photo search, textures, quadric, music, start tick.
-void LoadShow();
-// Frees what start-up created for the run: the metaball set and the photo list.
-void FreeShow();
+#include "app/ShowState.h"
+#include "platform/Desktop.h"
 
-// The metaball set: resolution 25, extent 7.5, five balls of radius 0.9 at the origin.
-void CreateMetaBallSet();
+namespace app {
 
-void DrawMetaBallScene();
-void DrawGreetingScroller();
+// The photo switch, then the turn onto the current modelview and the five textured metaballs.
+void DrawMetaBallScene(ShowState& show, float elapsedMs);
+// The thirteen greeting lines in screen pixels of `desktop`, scrolling up, reddening with the pulse.
+void DrawGreetingScroller(ShowState& show, float elapsedMs, const platform::Rect& desktop);
 // The tunnel, rails and photo strips, then the flash card, flare and die, and the light.
-void DrawBackdrop();
-void DrawTunnelAndStrips();
-void DrawFlashFlareAndDie();
+void DrawBackdrop(ShowState& show, float elapsedMs, int32_t musicLevel);
+void DrawTunnelAndStrips(ShowState& show, float elapsedMs, int32_t musicLevel);
+void DrawFlashFlareAndDie(ShowState& show, float elapsedMs);
+
+}  // namespace app

@@ -1,3 +1,5 @@
+#include "app/ShowStartup.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -6,25 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "app/Music.h"
-#include "app/ShowClock.h"
-#include "app/ShowScenes.h"
-#include "app/ShowState.h"
-#include "platform/Clock.h"
+#include "app/MediaTable.h"
 #include "platform/FileSearch.h"
 #include "platform/MessageBox.h"
 #include "platform/System.h"
 #include "textures/Textures.h"
 
-ShowState Show;
+namespace app {
 
-namespace {
-
-constexpr const char* kGreetingLines[13] = {
+const std::array<std::string, 13> kDesignGreetingLines = {
     "Tulumbo", "quiere",    "una feliz navidad", "------------------", "Credits:", "Halcon Rojo",   "Tio Nevado",
     "Raton Veloz", "Mago", "Lobo Gris",  "Buho", "Mano de Hierro", "Y TU!!!"};
 
-constexpr int kPhotosShown = 9;
+namespace {
 
 // A start-up step whose failure is reported in the standard error box; start-up then goes on.
 template <typename Step>
@@ -36,16 +32,31 @@ void Reported(Step step) {
   }
 }
 
-std::string TooFewPhotosMessage(size_t found) {
+std::string TooFewPhotosMessage(size_t found, const std::string& photoFolder) {
   // Message boxes break lines only where the text does.
-  return "Only " + std::to_string(found) + (found == 1 ? " photo was" : " photos were") +
-         " found in media/fotos/.\nThe show needs at least nine JPEG files (*.jpg) in media/fotos/ or its "
-         "subfolders;\nthe first nine by name are shown.\nThe show goes on without the missing photos.";
+  return "Only " + std::to_string(found) + (found == 1 ? " photo was" : " photos were") + " found in " +
+         photoFolder + ".\nThe show needs at least nine JPEG files (" + kPhotoMask + ") in " + photoFolder +
+         " or its subfolders;\nthe first nine by name are shown.\nThe show goes on without the missing photos.";
+}
+
+GLuint& TextureOf(ShowState& show, TextureSlot slot) {
+  switch (slot) {
+    case TextureSlot::Tunnel: return show.TunnelTexture;
+    case TextureSlot::Die1: return show.DieTextures[1];
+    case TextureSlot::Die2: return show.DieTextures[2];
+    case TextureSlot::Die3: return show.DieTextures[3];
+    case TextureSlot::Die4: return show.DieTextures[4];
+    case TextureSlot::Die5: return show.DieTextures[5];
+    case TextureSlot::Die6: return show.DieTextures[6];
+    case TextureSlot::Flare: return show.FlareTexture;
+    case TextureSlot::Poster: return show.PhotoTextures[9];
+  }
+  return show.TunnelTexture;  // not reached: every slot is named above
 }
 
 }  // namespace
 
-void InitScene() {
+void InitScene(ShowState& show, const ShowInputs& inputs) {
   glClearColor(0, 0, 0, 0);
   glShadeModel(GL_SMOOTH);
   glClearDepth(1.0);
@@ -53,72 +64,61 @@ void InitScene() {
   glDepthFunc(GL_LESS);
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
   glEnable(GL_TEXTURE_2D);
-  LoadShow();
+  LoadShow(show, inputs);
 }
 
-void CreateMetaBallSet() {
-  Show.MetaBallSet = std::make_unique<TMetaBalls>();
-  Show.MetaBallSet->SetExtent(7.5f);
-  for (TMetaBall& ball : Show.MetaBallStore) {
+void CreateMetaBallSet(ShowState& show) {
+  show.MetaBallSet = std::make_unique<TMetaBalls>();
+  show.MetaBallSet->SetExtent(7.5f);
+  for (TMetaBall& ball : show.MetaBallStore) {
     ball = TMetaBall{};
     ball.Radius = 0.9f;
-    Show.MetaBallSet->AddBall(&ball);
+    show.MetaBallSet->AddBall(&ball);
   }
 }
 
-void LoadShow() {
-  for (int i = 0; i < 13; ++i) Show.GreetingLines[i] = kGreetingLines[i];
-  CreateMetaBallSet();
-  Show.TextFont = std::make_unique<TFuente>();
+void LoadShow(ShowState& show, const ShowInputs& inputs) {
+  show.GreetingLines = inputs.GreetingLines;
+  CreateMetaBallSet(show);
+  show.TextFont = std::make_unique<TFuente>();
 
-  Show.ScreenSaverWasActive = platform::ScreenSaverEnabled();
+  show.ScreenSaverWasActive = platform::ScreenSaverEnabled();
   platform::SetScreenSaverActive(false);
 
-  Show.PhotoList = std::make_unique<std::vector<std::string>>(platform::FindFiles(
-      "media/fotos/*.jpg", platform::kAttrReadOnly | platform::kAttrHidden | platform::kAttrSystem |
-                               platform::kAttrArchive));
+  show.PhotoList =
+      std::make_unique<std::vector<std::string>>(platform::FindFiles(PhotoPattern(inputs.MediaRoot), kPhotoAttributes));
 
   // Every texture and the first nine photos are decoded, and their mipmaps built, on worker threads while
   // this thread uploads them and shows the loaders' boxes one by one, in the load order. A worker starts
   // a file only when no finished one waits, which keeps memory near the textures' own.
-  const struct {
-    const char* file;
-    GLuint* texture;
-  } textures[] = {
-      {"media/texturas/tunnel2.bmp", &Show.TunnelTexture},  {"media/texturas/Dado-1.jpg", &Show.DieTextures[1]},
-      {"media/texturas/flare.jpg", &Show.FlareTexture},     {"media/texturas/Dado-2.jpg", &Show.DieTextures[2]},
-      {"media/texturas/Dado-3.jpg", &Show.DieTextures[3]},  {"media/texturas/Dado-4.jpg", &Show.DieTextures[4]},
-      {"media/texturas/Dado-5.jpg", &Show.DieTextures[5]},  {"media/texturas/Dado-6.jpg", &Show.DieTextures[6]},
-      {"media/texturas/cartel.jpg", &Show.PhotoTextures[9]},
-  };
   std::vector<std::string> files;
   std::vector<GLuint*> targets;
-  for (const auto& t : textures) {
-    files.push_back(t.file);
-    targets.push_back(t.texture);
+  for (const MediaTexture& t : kMediaTextures) {
+    files.push_back(MediaPath(inputs.MediaRoot, t.RelativePath));
+    targets.push_back(&TextureOf(show, t.Slot));
   }
-  const size_t photos = std::min<size_t>(kPhotosShown, Show.PhotoList->size());
+  const size_t photos = std::min<size_t>(kPhotosShown, show.PhotoList->size());
   for (size_t i = 0; i < photos; ++i) {
-    files.push_back((*Show.PhotoList)[i]);
-    targets.push_back(&Show.PhotoTextures[i]);
+    files.push_back((*show.PhotoList)[i]);
+    targets.push_back(&show.PhotoTextures[i]);
   }
   const unsigned workers = std::min(4u, platform::UsableProcessorCount());
   DecodeAhead decoding(files, workers, 0, MaxTextureSize());
   for (size_t i = 0; i < files.size(); ++i) Reported([&] { LoadDecodedTexture(decoding.Take(i), *targets[i]); });
   if (photos < kPhotosShown)
-    platform::ShowMessageBox(TooFewPhotosMessage(Show.PhotoList->size()), "Darorad", platform::MessageIcon::Error);
+    platform::ShowMessageBox(TooFewPhotosMessage(show.PhotoList->size(), PhotoFolderPath(inputs.MediaRoot)),
+                             "Darorad", platform::MessageIcon::Error);
 
-  Show.Quadric.reset(gluNewQuadric());
-  if (Show.Quadric) {
-    gluQuadricNormals(Show.Quadric.get(), GLU_SMOOTH);
-    gluQuadricTexture(Show.Quadric.get(), GL_TRUE);
+  show.Quadric.reset(gluNewQuadric());
+  if (show.Quadric) {
+    gluQuadricNormals(show.Quadric.get(), GLU_SMOOTH);
+    gluQuadricTexture(show.Quadric.get(), GL_TRUE);
   }
-
-  StartMusic("media/musica/359DOT60.IT");
-  Clock.StartTicks = platform::GetTickCount();
 }
 
-void FreeShow() {
-  Show.MetaBallSet.reset();
-  Show.PhotoList.reset();
+void FreeShow(ShowState& show) {
+  show.MetaBallSet.reset();
+  show.PhotoList.reset();
 }
+
+}  // namespace app

@@ -1,4 +1,5 @@
-// The show's shared variables, grouped in one struct owned by the show's start-up and scenes.
+// The show's variables handed from frame to frame, in one value: start-up fills it, every frame reads and
+// steps it, the close frees it. Whoever drives the show (the main window, a recorder, a test) owns one.
 // Floats are 32-bit; texture names are OpenGL texture object names (0 binds no image).
 #pragma once
 #include <GL/gl.h>
@@ -12,7 +13,14 @@
 #include "font/Fuente.h"
 #include "metaballs/MetaBalls.h"
 
+namespace app {
+
 struct ShowState {
+  ShowState() = default;
+  // Neither copied nor moved: the metaball set points into MetaBallStore.
+  ShowState(const ShowState&) = delete;
+  ShowState& operator=(const ShowState&) = delete;
+
   std::array<std::string, 13> GreetingLines;  // the scroller's lines, top to bottom
   std::unique_ptr<TMetaBalls> MetaBallSet;    // freed at the close
   std::array<TMetaBall, 5> MetaBallStore;     // the set's balls, alive for the whole run
@@ -38,6 +46,13 @@ struct ShowState {
   float ScrollOffset = 0.0f;     // pixels
   float NextPhotoSwitch = 0.0f;  // ms of show time after which PhotoIndex advances
   int32_t PhotoIndex = 0;        // 0..9
+
+  // The show's part of resuming after a pause (the main window's Timer2): the light and the tunnel fade
+  // in again from black, and the pulse starts from rest.
+  void Resume() {
+    FadeIn = 0.0f;
+    Pulse = 0.0f;
+  }
 };
 
-extern ShowState Show;
+}  // namespace app

@@ -1,62 +1,63 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "app/Music.h"
-#include "app/ShowClock.h"
 #include "app/ShowMath.h"
 #include "app/ShowScenes.h"
 #include "app/ShowState.h"
 
+namespace app {
 namespace {
-void Cylinder(double baseRadius, double topRadius, int slicesAndStacks) {
-  if (Show.Quadric) gluCylinder(Show.Quadric.get(), baseRadius, topRadius, 44, slicesAndStacks, slicesAndStacks);
+void Cylinder(const ShowState& show, double baseRadius, double topRadius, int slicesAndStacks) {
+  if (show.Quadric) gluCylinder(show.Quadric.get(), baseRadius, topRadius, 44, slicesAndStacks, slicesAndStacks);
 }
 }  // namespace
 
-void DrawBackdrop() {
-  DrawTunnelAndStrips();
-  DrawFlashFlareAndDie();
+void DrawBackdrop(ShowState& show, float elapsedMs, int32_t musicLevel) {
+  DrawTunnelAndStrips(show, elapsedMs, musicLevel);
+  DrawFlashFlareAndDie(show, elapsedMs);
 }
 
-void DrawTunnelAndStrips() {
-  const float elapsed = Clock.ElapsedMs;
+// Expects lighting off and 2D texturing on; leaves blending on, the modelview at the backdrop's base matrix, the colour the
+// fade-in grey and the last strip's photo bound.
+void DrawTunnelAndStrips(ShowState& show, float elapsedMs, int32_t musicLevel) {
+  const float elapsed = elapsedMs;
   glEnable(GL_BLEND);
   // The backdrop is placed in eye coordinates: this is its base matrix.
   glLoadIdentity();
   glTranslatef(21, 0, -39);
   glRotatef(30, 0, -1, 0);
 
-  Show.TunnelAngle = TunnelAngleAt(elapsed);
+  show.TunnelAngle = TunnelAngleAt(elapsed);
   glPushMatrix();
-  glBindTexture(GL_TEXTURE_2D, Show.TunnelTexture);
+  glBindTexture(GL_TEXTURE_2D, show.TunnelTexture);
 
-  Show.Pulse = NextPulse(Show.Pulse, Music.MusicLevel);
+  show.Pulse = NextPulse(show.Pulse, musicLevel);
   // The tunnel is tinted with the previous frame's FadeIn, reddening with the pulse.
-  glColor4f(Show.FadeIn, float(double(Show.FadeIn) * Show.Pulse), float(double(Show.FadeIn) * Show.Pulse), 1);
-  Show.DieSpread = Show.Pulse;
+  glColor4f(show.FadeIn, float(double(show.FadeIn) * show.Pulse), float(double(show.FadeIn) * show.Pulse), 1);
+  show.DieSpread = show.Pulse;
 
-  glRotatef(Show.TunnelAngle, 0, 0, 1);
-  Cylinder(1, 2, 16);
-  glRotatef(-Show.TunnelAngle, 0, 0, 1);
+  glRotatef(show.TunnelAngle, 0, 0, 1);
+  Cylinder(show, 1, 2, 16);
+  glRotatef(-show.TunnelAngle, 0, 0, 1);
 
-  Show.FadeIn = FadeInAt(elapsed);
-  glColor4f(Show.FadeIn, Show.FadeIn, Show.FadeIn, 1);
+  show.FadeIn = FadeInAt(elapsed);
+  glColor4f(show.FadeIn, show.FadeIn, show.FadeIn, 1);
 
   glPushMatrix();
   glTranslatef(-1.05f, 0.6f, 0);
-  glRotatef(Show.TunnelAngle, 0, 0, 1);
-  Cylinder(0.05, 0.05, 8);
+  glRotatef(show.TunnelAngle, 0, 0, 1);
+  Cylinder(show, 0.05, 0.05, 8);
   glPopMatrix();
   glTranslatef(-1.05f, -0.6f, 0);
-  glRotatef(Show.TunnelAngle, 0, 0, 1);
-  Cylinder(0.05, 0.05, 8);
+  glRotatef(show.TunnelAngle, 0, 0, 1);
+  Cylinder(show, 0.05, 0.05, 8);
   glPopMatrix();
 
   for (int i = 0; i < 9; ++i) {
-    const float phase = StripPhase(Show.TunnelAngle, i);
+    const float phase = StripPhase(show.TunnelAngle, i);
     if (!StripVisible(phase)) continue;
     glPushMatrix();
-    glBindTexture(GL_TEXTURE_2D, Show.PhotoTextures[i]);
+    glBindTexture(GL_TEXTURE_2D, show.PhotoTextures[i]);
     glTranslatef(-1, 0, float(double(phase) + 10));
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0.125f); glVertex3f(0, -0.6f, 2);
@@ -67,3 +68,5 @@ void DrawTunnelAndStrips() {
     glPopMatrix();
   }
 }
+
+}  // namespace app

@@ -1,5 +1,8 @@
 #include "font/Fuente.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include "font/GlyphBitmap.h"
 #include "font/Typeface.h"
 #include "platform/Desktop.h"
@@ -55,11 +58,14 @@ void TFuente::MakeGlyphLists(FT_Face face) {
 }
 
 void TFuente::TextOut(int32_t X, int32_t Y, const std::string& text) {
+  TextOut(X, Y, text, platform::GetDesktopRect());
+}
+
+void TFuente::TextOut(int32_t X, int32_t Y, const std::string& text, const platform::Rect& desktop) {
   const SuspendedCapability depthTest(GL_DEPTH_TEST);
   const SuspendedCapability texture2D(GL_TEXTURE_2D);
   const SuspendedCapability lighting(GL_LIGHTING);
 
-  const platform::Rect desktop = platform::GetDesktopRect();
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   glLoadIdentity();

@@ -2,12 +2,14 @@
 // 18-pixel Arial-compatible typeface.
 #pragma once
 #include <GL/gl.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <cstdint>
 #include <string>
 
+#include "font/FreeTypeHandles.h"
+#include "platform/Desktop.h"
+
+// TFuente: the show's bitmap font ("fuente" is Spanish for font).
 class TFuente {
  public:
   // First of 96 consecutive lists: list ListBase + (c - 32) draws the character with code c and
@@ -33,5 +35,9 @@ class TFuente {
   // the whole string. Expects the modelview matrix mode; leaves both matrices, depth testing, 2D
   // texturing, lighting and the list base as they were, the modelview mode selected and the current
   // colour set to the font colour.
+  // The text projection is glOrtho(0, desktop.Right, 0, desktop.Bottom); this form reads the desktop
+  // rectangle (platform::GetDesktopRect) in every call.
   void TextOut(int32_t X, int32_t Y, const std::string& text);
+  // The same with the rectangle given: a frame drawn for a target other than the desktop.
+  void TextOut(int32_t X, int32_t Y, const std::string& text, const platform::Rect& desktop);
 };

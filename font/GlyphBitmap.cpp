@@ -1,11 +1,14 @@
 #include "font/GlyphBitmap.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <cstdlib>
 #include <cstring>
 
 namespace font {
 
-bool RenderMonoGlyph(FT_Face face, FT_ULong code, GlyphBitmap& glyph) {
+bool RenderMonoGlyph(FT_Face face, unsigned long code, GlyphBitmap& glyph) {
   glyph = {};
   if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO) != 0) return false;
   const FT_GlyphSlot slot = face->glyph;

@@ -1,10 +1,9 @@
 // One rendered character as glBitmap takes it.
 #pragma once
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <cstdint>
 #include <vector>
+
+#include "font/FreeTypeHandles.h"
 
 namespace font {
 
@@ -19,6 +18,6 @@ struct GlyphBitmap {
 
 // Loads the character `code` from a sized face and renders it one bit per pixel. False when FreeType
 // cannot load or render it; `glyph` is then blank with no advance.
-bool RenderMonoGlyph(FT_Face face, FT_ULong code, GlyphBitmap& glyph);
+bool RenderMonoGlyph(FT_Face face, unsigned long code, GlyphBitmap& glyph);
 
 }  // namespace font

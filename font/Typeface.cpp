@@ -1,6 +1,8 @@
 #include "font/Typeface.h"
 
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 namespace font {
 
@@ -30,7 +32,7 @@ std::string FindTypefaceFile(const std::string& pattern) {
   return file;
 }
 
-Typeface::Typeface(const std::string& file, FT_UInt emPixels) {
+Typeface::Typeface(const std::string& file, unsigned emPixels) {
   if (file.empty() || FT_Init_FreeType(&library_) != 0) {
     library_ = nullptr;
     return;

@@ -1,9 +1,8 @@
 // Finding and opening the text typeface: a fontconfig match and a FreeType face sized in pixels.
 #pragma once
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <string>
+
+#include "font/FreeTypeHandles.h"
 
 namespace font {
 
@@ -17,7 +16,7 @@ std::string FindTypefaceFile(const std::string& pattern);
 class Typeface {
  public:
   // emPixels: the em height in pixels (18 gives what a GDI height of -18 gives).
-  Typeface(const std::string& file, FT_UInt emPixels);
+  Typeface(const std::string& file, unsigned emPixels);
   ~Typeface();
   Typeface(const Typeface&) = delete;
   Typeface& operator=(const Typeface&) = delete;

@@ -1,5 +1,6 @@
-// The link between the main window and OpenGL: pixel format and context, the base drawing state, the
-// viewport with the perspective projection and the fixed camera, the buffer swap, and the teardown.
+// UglContext, the rendering context and view unit: the link between the main window and OpenGL (pixel
+// format and context, the base drawing state, the viewport with the perspective projection and the fixed
+// camera, the buffer swap, and the teardown).
 #pragma once
 #include <cstdint>
 

@@ -1,5 +1,7 @@
 #include "platform/SdlWindow.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -29,6 +31,8 @@ bool StartVideo(std::string& error) {
 }
 
 void StopVideo() { SDL_Quit(); }
+
+std::string LastVideoError() { return SDL_GetError(); }
 
 SdlWindow::SdlWindow(const std::string& caption, WindowPlacement restored) {
   const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
@@ -162,6 +166,8 @@ void SdlEventSource::DropFocusChangesOfOwnBoxes() {
     if (!focus) SDL_PushEvent(&e);
   }
 }
+
+SdlEventSource::SdlEventSource(const SdlWindow& window) : windowId_(SDL_GetWindowID(window.Handle())) {}
 
 bool SdlEventSource::Poll(Event& event) {
   DropFocusChangesOfOwnBoxes();

@@ -1,11 +1,14 @@
 // The main window over SDL2 and its X11 backend, and the event source that feeds the message loop.
 #pragma once
-#include <SDL.h>
-
+#include <cstdint>
 #include <string>
 
 #include "platform/Events.h"
 #include "platform/Window.h"
+
+// SDL's own types, declared as SDL declares them so that only platform/*.cpp include SDL.
+struct SDL_Window;
+union SDL_Event;
 
 namespace platform {
 
@@ -13,6 +16,8 @@ namespace platform {
 // display (SDL would otherwise fall back to its invisible offscreen driver).
 bool StartVideo(std::string& error);
 void StopVideo();
+// The video layer's last error message, e.g. why a window could not be created.
+std::string LastVideoError();
 
 struct WindowPlacement {
   int Left = 0, Top = 0, Width = 0, Height = 0;
@@ -45,19 +50,19 @@ class SdlWindow final : public Window {
 
  private:
   SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
+  void* context_ = nullptr;  // SDL_GLContext
   int depthBits_ = 0;
 };
 
 // Events of the main window and the application, translated for the message loop.
 class SdlEventSource final : public EventSource {
  public:
-  explicit SdlEventSource(const SdlWindow& window) : windowId_(SDL_GetWindowID(window.Handle())) {}
+  explicit SdlEventSource(const SdlWindow& window);
   bool Poll(Event& event) override;
   bool Wait(Event& event, uint32_t timeoutMs) override;
 
  private:
-  bool Translate(const SDL_Event& in, Event& out);
+  bool Translate(const union SDL_Event& in, Event& out);
   void DropFocusChangesOfOwnBoxes();
   uint32_t windowId_;
   unsigned boxesSeen_ = 0;

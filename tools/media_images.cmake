@@ -12,4 +12,4 @@ add_library(darorad_media_images STATIC
   media/TunnelPattern.cpp
 )
 target_include_directories(darorad_media_images PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(darorad_media_images PUBLIC JPEG::JPEG)
+target_link_libraries(darorad_media_images PUBLIC JPEG::JPEG darorad_media_table)

@@ -1,4 +1,6 @@
 #include <GL/gl.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -12,8 +12,6 @@
 #include "MessageBoxCapture.h"
 #include "ScriptedEvents.h"
 #include "app/Form1.h"
-#include "app/ShowClock.h"
-#include "app/ShowState.h"
 #include "glcontext/UglContext.h"
 
 using platform::Event;
@@ -24,10 +22,7 @@ namespace {
 // paused loop's wait lets 10 ms pass. `script` acts at the first pass at or after its tick.
 class ShellRun {
  public:
-  ShellRun() : gl(64, 48), window(64, 48), app("Darorad") {
-    Clock = ClockState{};
-    Show = ShowState{};
-  }
+  ShellRun() : gl(64, 48), window(64, 48), app("Darorad") {}
 
   struct Sample {
     uint32_t now;
@@ -39,13 +34,14 @@ class ShellRun {
   void Run(uint32_t untilMs, std::map<uint32_t, std::function<void()>> script) {
     script_ = std::move(script);
     until_ = untilMs;
-    TForm1 form(app, window);
+    app::TForm1 form(app, window);
+    live = &form.Live;
     // Created after the form's components, so it runs first in every idle pass.
     platform::ApplicationEvents probe;
     probe.OnIdle = [&](bool&) {
       events.Now += 10;
       Act();
-      Samples.push_back({events.Now, window.Swaps, Clock.Running});
+      Samples.push_back({events.Now, window.Swaps, live->Clock.Running});
     };
     app.AddEvents(&probe);
     events.OnWait = [&](uint32_t timeout) {
@@ -53,6 +49,7 @@ class ShellRun {
       Act();
     };
     app.Run(events, [&] { form.ShowWindow(); });
+    live = nullptr;
   }
 
   // Frames presented during (from, to].
@@ -63,6 +60,7 @@ class ShellRun {
   FakeWindow window;
   platform::Application app;
   ScriptedEvents events;
+  app::LiveShow* live = nullptr;  // the running form's show, during Run
 
  private:
   int SwapsAt(uint32_t t) const {
@@ -110,10 +108,14 @@ TEST(Form1, PauseAndResumeFollowTheFocus) {
                      {4500, push(Event::Kind::Deactivate)},  // does not cancel it
                      {5900,
                       [&] {
-                        Show.FadeIn = 0.5f;
-                        Show.Pulse = 0.7f;
+                        run.live->Show.FadeIn = 0.5f;
+                        run.live->Show.Pulse = 0.7f;
                       }},
-                     {6005, [&] { resetSeen = Show.FadeIn == 0.0f && Show.Pulse == 0.0f && Clock.Running; }},
+                     {6005,
+                      [&] {
+                        const app::LiveShow& live = *run.live;
+                        resetSeen = live.Show.FadeIn == 0.0f && live.Show.Pulse == 0.0f && live.Clock.Running;
+                      }},
                      {7000, push(Event::Kind::Activate)},
                      {7200, push(Event::Kind::Deactivate)},
                      {7500, push(Event::Kind::Activate)},  // Timer2 already armed: resume stays at 9000

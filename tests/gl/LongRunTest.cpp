@@ -120,18 +120,16 @@ TEST(LongRun, ADayOfShowAcrossTheTickWrapStaysFiniteContinuousAndFlat) {
       platform::SetDesktopRectSource([] { return platform::Rect{0, 0, 1280, 720}; });
   InMediaFolder media;
   MessageBoxCapture boxes;
-  Clock = ClockState{};
-  Show = ShowState{};
-  Music = MusicState{};
 
   GlTestContext gl(160, 120);
   FakeWindow window(160, 120);
   platform::Application app("Darorad");
-  TForm1 form(app, window);
+  app::TForm1 form(app, window);
+  app::LiveShow& live = form.Live;
   form.FormShow();
   ASSERT_TRUE(boxes.Boxes.empty()) << boxes.Boxes.front().Caption << ": " << boxes.Boxes.front().Text;
-  ASSERT_EQ(Clock.StartTicks, kStartTicks);
-  for (GLuint texture : Show.PhotoTextures) ASSERT_NE(texture, 0u);
+  ASSERT_EQ(live.Clock.StartTicks, kStartTicks);
+  for (GLuint texture : live.Show.PhotoTextures) ASSERT_NE(texture, 0u);
 
   size_t heapAfterWarmUp = 0, residentAfterWarmUp = 0;
   float previousElapsed = -1;
@@ -140,42 +138,42 @@ TEST(LongRun, ADayOfShowAcrossTheTickWrapStaysFiniteContinuousAndFlat) {
   std::string caption;
   for (size_t frame = 0; frame < times.size(); ++frame) {
     now = uint32_t(kStartTicks + times[frame]);  // wraps to small numbers after 12 h
-    Music.MusicLevel = MusicLevelFromPacked(PackedLevel(frame));
+    live.Music.MusicLevel = app::MusicLevelFromPacked(PackedLevel(frame));
     bool done = true;
-    ApplicationEvents2Idle(done, [&](const std::string& c) { caption = c; });
+    app::ApplicationEvents2Idle(done, live, [&](const std::string& c) { caption = c; });
     ASSERT_FALSE(done);
     if (frame % 60 == 59) form.Timer1Timer();
 
     // The clock: exactly the driven time (as a float), never going back, also across the wrap.
-    ASSERT_EQ(Clock.ElapsedMs, float(times[frame])) << "frame " << frame;
-    ASSERT_GT(Clock.ElapsedMs, previousElapsed) << "frame " << frame;
-    previousElapsed = Clock.ElapsedMs;
-    ASSERT_EQ(caption.substr(caption.rfind('=') + 1), std::to_string(int64_t(Clock.ElapsedMs)));
+    ASSERT_EQ(live.Clock.ElapsedMs, float(times[frame])) << "frame " << frame;
+    ASSERT_GT(live.Clock.ElapsedMs, previousElapsed) << "frame " << frame;
+    previousElapsed = live.Clock.ElapsedMs;
+    ASSERT_EQ(caption.substr(caption.rfind('=') + 1), std::to_string(int64_t(live.Clock.ElapsedMs)));
 
-    ExpectFinite("TunnelAngle", Show.TunnelAngle, frame);
-    ExpectFinite("Pulse", Show.Pulse, frame);
-    ExpectFinite("FadeIn", Show.FadeIn, frame);
-    ExpectFinite("DieSpread", Show.DieSpread, frame);
-    ExpectFinite("FlashAlpha", Show.FlashAlpha, frame);
-    ExpectFinite("ScrollOffset", Show.ScrollOffset, frame);
-    ExpectFinite("NextPhotoSwitch", Show.NextPhotoSwitch, frame);
-    for (float v : Show.LightVector) ExpectFinite("LightVector", v, frame);
+    ExpectFinite("TunnelAngle", live.Show.TunnelAngle, frame);
+    ExpectFinite("Pulse", live.Show.Pulse, frame);
+    ExpectFinite("FadeIn", live.Show.FadeIn, frame);
+    ExpectFinite("DieSpread", live.Show.DieSpread, frame);
+    ExpectFinite("FlashAlpha", live.Show.FlashAlpha, frame);
+    ExpectFinite("ScrollOffset", live.Show.ScrollOffset, frame);
+    ExpectFinite("NextPhotoSwitch", live.Show.NextPhotoSwitch, frame);
+    for (float v : live.Show.LightVector) ExpectFinite("LightVector", v, frame);
     for (int i = 0; i < 5; ++i) {
-      const TMetaBall* ball = Show.MetaBallSet->GetBall(i);
+      const TMetaBall* ball = live.Show.MetaBallSet->GetBall(i);
       ExpectFinite("ball X", ball->X, frame);
       ExpectFinite("ball Y", ball->Y, frame);
       ExpectFinite("ball Z", ball->Z, frame);
     }
-    ASSERT_GE(Show.Pulse, 0.0f);
-    ASSERT_LE(Show.Pulse, MusicLevelFromPacked(128u << 16 | 128u) / 20.0f);
-    ASSERT_GE(Show.FadeIn, 0.0f);
-    ASSERT_LE(Show.FadeIn, 1.0f);
-    ASSERT_GE(Show.PhotoIndex, 0);
-    ASSERT_LE(Show.PhotoIndex, 9);
-    ASSERT_GE(Show.NextPhotoSwitch, Clock.ElapsedMs);  // the next switch is never overdue after a frame
-    photoSeen[Show.PhotoIndex] = true;
-    scrollerRan = scrollerRan || Show.ScrollOffset > 0;
-    flashRan = flashRan || Show.FlashAlpha != 0;
+    ASSERT_GE(live.Show.Pulse, 0.0f);
+    ASSERT_LE(live.Show.Pulse, app::MusicLevelFromPacked(128u << 16 | 128u) / 20.0f);
+    ASSERT_GE(live.Show.FadeIn, 0.0f);
+    ASSERT_LE(live.Show.FadeIn, 1.0f);
+    ASSERT_GE(live.Show.PhotoIndex, 0);
+    ASSERT_LE(live.Show.PhotoIndex, 9);
+    ASSERT_GE(live.Show.NextPhotoSwitch, live.Clock.ElapsedMs);  // the next switch is never overdue after a frame
+    photoSeen[live.Show.PhotoIndex] = true;
+    scrollerRan = scrollerRan || live.Show.ScrollOffset > 0;
+    flashRan = flashRan || live.Show.FlashAlpha != 0;
     ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "frame " << frame;
 
     if (times[frame] <= kWarmUpMs && times[frame + 1] > kWarmUpMs) {

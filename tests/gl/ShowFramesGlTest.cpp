@@ -5,8 +5,7 @@
 #include <cmath>
 
 #include "ShowGlSupport.h"
-#include "app/Music.h"
-#include "app/ShowState.h"
+#include "app/ShowFrame.h"
 
 namespace {
 
@@ -25,12 +24,12 @@ struct FrameCase {
 };
 
 void DrawCase(ShowRun& run, const FrameCase& c, bool framesBefore) {
-  Show.Pulse = c.pulse;
-  Music.MusicLevel = c.level;
-  Show.PhotoIndex = c.photoIndex;
-  Show.NextPhotoSwitch = float(c.ms + 5000);
-  Show.ScrollOffset = c.scrollOffset;
-  Show.FlashAlpha = c.flashAlpha;
+  run.Live.Show.Pulse = c.pulse;
+  run.Live.Music.MusicLevel = c.level;
+  run.Live.Show.PhotoIndex = c.photoIndex;
+  run.Live.Show.NextPhotoSwitch = float(c.ms + 5000);
+  run.Live.Show.ScrollOffset = c.scrollOffset;
+  run.Live.Show.FlashAlpha = c.flashAlpha;
   if (framesBefore) {
     run.FrameAt(c.ms - 40);
     run.FrameAt(c.ms - 20);
@@ -66,6 +65,48 @@ TEST(ShowFramesGl, WholeFramesMatchTheirReferencePictures) {
   if (UpdatingReferences()) GTEST_SKIP() << "wrote the references";
 }
 
+// A driver with no clock of its own (a recorder) calls the frame function with its own times and levels:
+// the same pictures and the same state handed on as the window's idle passes at those times, frame for
+// frame, including the resume step between them.
+TEST(ShowFramesGl, TheFrameFunctionDrawsWhatTheIdlePassDrawsAtTheSameInputs) {
+  struct Input {
+    uint32_t ms;
+    int32_t level;
+    bool resumeBefore;
+  };
+  const Input inputs[] = {{0, 20, false}, {2000, 0, true}, {20000, 16, false}, {120000, 0, false},
+                          {150000, 20, false}, {150040, 0, false}};
+  std::vector<PngImage> live, driven;
+  std::vector<float> livePulse, drivenPulse;
+  {
+    ShowRun run(320, 180);
+    for (const Input& in : inputs) {
+      if (in.resumeBefore) run.Live.Show.Resume();
+      run.Live.Music.MusicLevel = in.level;
+      run.FrameAt(in.ms);
+      live.push_back(run.Picture());
+      livePulse.push_back(run.Live.Show.Pulse);
+    }
+  }
+  {
+    ShowRun run(320, 180);
+    for (const Input& in : inputs) {
+      if (in.resumeBefore) run.Live.Show.Resume();
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      app::DrawShowFrame(run.Live.Show, float(in.ms), in.level, platform::Rect{0, 0, 320, 180});
+      glFlush();
+      driven.push_back(run.Picture());
+      drivenPulse.push_back(run.Live.Show.Pulse);
+    }
+  }
+  for (size_t i = 0; i < live.size(); ++i) {
+    SCOPED_TRACE(inputs[i].ms);
+    EXPECT_EQ(PixelsOffBy(driven[i], live[i], 0), 0u);
+    EXPECT_EQ(drivenPulse[i], livePulse[i]);
+  }
+  EXPECT_GT(PixelsOffBy(live[3], live[2], 8), 0u);  // the frames differ from each other
+}
+
 // The README's screenshot: the show at about two minutes, greeting lines rising.
 TEST(ShowFramesGl, TheScreenshotMatchesItsReferencePicture) {
   ShowRun run(960, 540);
@@ -78,14 +119,15 @@ TEST(ShowFramesGl, TheScreenshotMatchesItsReferencePicture) {
 // negative alpha (clamped to 0) does; at 0.998 it lights up. The same frame otherwise, pixel for pixel.
 TEST(ShowFramesGl, TheFlashCardAddsNothingInItsFirstFrameAndLightsUpInTheNext) {
   ShowRun run(320, 180);
+  app::ShowState& show = run.Live.Show;
   auto frameWithFlash = [&](float alpha) {
     DrawCase(run, {"flash", 143851, 0.0f, 0, 3, 0, alpha}, true);
     return run.Picture();
   };
   const PngImage first = frameWithFlash(0.0f);
-  EXPECT_EQ(Show.FlashAlpha, float(1 - 0.002));
+  EXPECT_EQ(show.FlashAlpha, float(1 - 0.002));
   const PngImage spent = frameWithFlash(-1.0f);
-  EXPECT_EQ(Show.FlashAlpha, float(-1 - 0.002));
+  EXPECT_EQ(show.FlashAlpha, float(-1 - 0.002));
   const PngImage lit = frameWithFlash(0.998f);
 
   EXPECT_EQ(PixelsOffBy(first, spent, 0), 0u);
@@ -121,6 +163,7 @@ Centre RedCentre(const PngImage& image, int floor) {
 // degrees high over 640 x 360 pixels.
 TEST(ShowFramesGl, TheFlareSitsWhereThePulseAndTheSpreadPutIt) {
   ShowRun run(640, 360);
+  app::ShowState& show = run.Live.Show;
   const double tanHalf = std::tan(22.5 * 3.14159265358979323846 / 180);
   auto pixelOf = [&](double x, double y, double z) {
     return Centre{(1 + x / (-z * tanHalf * 640.0 / 360)) / 2 * 640, (1 + y / (-z * tanHalf)) / 2 * 360};
@@ -131,8 +174,8 @@ TEST(ShowFramesGl, TheFlareSitsWhereThePulseAndTheSpreadPutIt) {
   };
   for (const Case& c : {Case{0, pixelOf(0.7, 0, -1.8)}, Case{20, pixelOf(0.7, -0.4, -1.6)}}) {
     SCOPED_TRACE(c.level);
-    Show.Pulse = 0;
-    Music.MusicLevel = c.level;
+    show.Pulse = 0;
+    run.Live.Music.MusicLevel = c.level;
     run.FrameAt(0);
     const Centre found = RedCentre(run.Picture(), 100);
     EXPECT_NEAR(found.X, c.expected.X, 2.0);

@@ -10,10 +10,7 @@
 
 #include "TempDir.h"
 #include "app/Frame.h"
-#include "app/Music.h"
-#include "app/ShowClock.h"
-#include "app/ShowScenes.h"
-#include "app/ShowState.h"
+#include "app/MediaTable.h"
 #include "glcontext/UglContext.h"
 #include "tools/media/DefaultModule.h"
 #include "tools/media/MediaImages.h"
@@ -22,8 +19,9 @@ const std::filesystem::path& DefaultMediaFolder() {
   static const auto folder = [] {
     auto dir = std::make_unique<TempDir>();
     WriteDefaultImages(dir->Path() / "media");
-    std::filesystem::create_directories(dir->Path() / "media/musica");
-    media::WriteDefaultModule(dir->Path() / "media/musica/359DOT60.IT");
+    const auto module = dir->Path() / "media" / app::kModulePath;
+    std::filesystem::create_directories(module.parent_path());
+    media::WriteDefaultModule(module);
     return dir;
   }();
   return folder->Path();
@@ -31,9 +29,6 @@ const std::filesystem::path& DefaultMediaFolder() {
 
 ShowRun::ShowRun(int width, int height, const std::filesystem::path& folder)
     : Gl(width, height), Window(width, height) {
-  Clock = ClockState{};
-  Music = MusicState{};
-  Show = ShowState{};
   previousTicks_ = platform::SetTickSource([this] { return Now; });
   previousDesktop_ = platform::SetDesktopRectSource([width, height] { return platform::Rect{0, 0, width, height}; });
   previousFolder_ = std::filesystem::current_path();
@@ -41,24 +36,26 @@ ShowRun::ShowRun(int width, int height, const std::filesystem::path& folder)
 
   CreateRenderContext(Window);
   SetupViewport(width, height);
-  InitScene();
+  app::ShowInputs inputs;
+  inputs.Desktop = {0, 0, width, height};
+  app::StartLiveShow(Live, inputs);
 }
 
 ShowRun::~ShowRun() {
-  ReleaseMusic();
-  Show.Quadric.reset();
+  app::ReleaseMusic();
+  Live.Show.Quadric.reset();
   DestroyRenderContext();
-  FreeShow();
-  Show.TextFont.reset();
+  app::FreeShow(Live.Show);
+  Live.Show.TextFont.reset();
   std::filesystem::current_path(previousFolder_);
   platform::SetDesktopRectSource(previousDesktop_);
   platform::SetTickSource(previousTicks_);
 }
 
 void ShowRun::FrameAt(uint32_t showMs) {
-  Now = Clock.StartTicks + showMs;
+  Now = Live.Clock.StartTicks + showMs;
   bool done = true;
-  ApplicationEvents2Idle(done, [this](const std::string& caption) { Window.SetCaption(caption); });
+  app::ApplicationEvents2Idle(done, Live, [this](const std::string& caption) { Window.SetCaption(caption); });
 }
 
 PngImage ShowRun::Picture() const {

@@ -13,6 +13,7 @@
 #include "GlTestContext.h"
 #include "MessageBoxCapture.h"
 #include "PngImage.h"
+#include "app/Frame.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 
@@ -20,7 +21,7 @@ class ShowRun {
  public:
   // Fresh clock, music and show state; a width x height framebuffer that is also the desktop; the
   // working folder set to `folder` (which holds media/; the default media's when empty); then the
-  // rendering context, the viewport and InitScene. The tick counter reads kStartTick during start-up.
+  // rendering context, the viewport and the live start (InitScene, the module, the start tick). The tick counter reads kStartTick during start-up.
   ShowRun(int width, int height, const std::filesystem::path& folder = {});
   // Music released, the show's objects freed, the context destroyed; clock, desktop and folder restored.
   ~ShowRun();
@@ -35,6 +36,7 @@ class ShowRun {
   // The drawn picture, opaque, bottom row first.
   PngImage Picture() const;
 
+  app::LiveShow Live;        // this run's show, clock and music
   MessageBoxCapture Boxes;  // start-up's boxes
   GlTestContext Gl;
   FakeWindow Window;

@@ -65,17 +65,20 @@ TEST(ShowLeak, SixHundredFramesOfTheDefaultShowLeakNothing) {
     GlTestContext gl(320, 240);
     InFolder in(dir.Path());
     MessageBoxCapture boxes;
-    InitScene();
+    app::LiveShow live;
+    app::ShowInputs inputs;
+    inputs.Desktop = {0, 0, 320, 240};
+    app::StartLiveShow(live, inputs);
     EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Boxes.front().Caption << ": " << boxes.Boxes.front().Text;
-    ASSERT_NE(Music.MusicHandle, 0u);
+    ASSERT_NE(live.Music.MusicHandle, 0u);
 
     int litFrames = 0;
     for (int frame = 0; frame < kFrames; ++frame) {
       ticks = kStartTicks + uint32_t(uint64_t(kShowSpanMs) * frame / (kFrames - 1));
       bool done = true;
-      ApplicationEvents1Idle(done);
+      app::ApplicationEvents1Idle(done, live.Music);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      DrawFrame([](const std::string&) {});
+      app::DrawFrame(live, [](const std::string&) {});
       glFlush();
       ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "frame " << frame;
       if (frame % 60 == 0) {
@@ -83,10 +86,10 @@ TEST(ShowLeak, SixHundredFramesOfTheDefaultShowLeakNothing) {
         litFrames += std::any_of(pixels.begin(), pixels.end(), [](uint8_t v) { return v > 32; });
       }
     }
-    EXPECT_FLOAT_EQ(Clock.ElapsedMs, float(kShowSpanMs));
+    EXPECT_FLOAT_EQ(live.Clock.ElapsedMs, float(kShowSpanMs));
     EXPECT_GE(litFrames, 8) << "of 10 sampled frames";
-    FreeShow();
-    ReleaseMusic();
+    app::FreeShow(live.Show);
+    app::ReleaseMusic();
   }
   platform::SetTickSource(previousTicks);
   platform::SetDesktopRectSource(previousDesktop);

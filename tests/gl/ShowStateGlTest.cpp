@@ -9,10 +9,7 @@
 
 #include "ShowGlSupport.h"
 #include "TempDir.h"
-#include "app/Music.h"
-#include "app/ShowClock.h"
 #include "app/ShowScenes.h"
-#include "app/ShowState.h"
 #include "tools/media/MediaImages.h"
 
 namespace {
@@ -40,10 +37,11 @@ void ExpectNear(const Matrix& actual, const Matrix& expected) {
 
 TEST(ShowStartGl, InitSceneLeavesLessDepthTestTexturingAndTenDistinctTextures) {
   ShowRun run(320, 240);
+  app::ShowState& show = run.Live.Show;
   // With the default media no box at all; a machine without any audio device shows only the music's.
   for (const auto& box : run.Boxes.Boxes) EXPECT_EQ(box.Caption, "Sonido") << box.Text;
   if (run.Boxes.Boxes.empty()) {
-    EXPECT_NE(Music.MusicHandle, 0u);  // the default module loads
+    EXPECT_NE(run.Live.Music.MusicHandle, 0u);  // the default module loads
   }
 
   EXPECT_EQ(GetInt(GL_DEPTH_FUNC), GL_LESS);
@@ -61,11 +59,11 @@ TEST(ShowStartGl, InitSceneLeavesLessDepthTestTexturingAndTenDistinctTextures) {
 
   // The textures in loading order: tunnel, die 1, flare, dice 2 to 6, poster, then the nine photos.
   const std::vector<GLuint> inLoadingOrder = {
-      Show.TunnelTexture,    Show.DieTextures[1],   Show.FlareTexture,     Show.DieTextures[2],
-      Show.DieTextures[3],   Show.DieTextures[4],   Show.DieTextures[5],   Show.DieTextures[6],
-      Show.PhotoTextures[9], Show.PhotoTextures[0], Show.PhotoTextures[1], Show.PhotoTextures[2],
-      Show.PhotoTextures[3], Show.PhotoTextures[4], Show.PhotoTextures[5], Show.PhotoTextures[6],
-      Show.PhotoTextures[7], Show.PhotoTextures[8]};
+      show.TunnelTexture,    show.DieTextures[1],   show.FlareTexture,     show.DieTextures[2],
+      show.DieTextures[3],   show.DieTextures[4],   show.DieTextures[5],   show.DieTextures[6],
+      show.PhotoTextures[9], show.PhotoTextures[0], show.PhotoTextures[1], show.PhotoTextures[2],
+      show.PhotoTextures[3], show.PhotoTextures[4], show.PhotoTextures[5], show.PhotoTextures[6],
+      show.PhotoTextures[7], show.PhotoTextures[8]};
   for (GLuint name : inLoadingOrder) {
     EXPECT_NE(name, 0u);
     EXPECT_TRUE(glIsTexture(name)) << name;
@@ -74,14 +72,14 @@ TEST(ShowStartGl, InitSceneLeavesLessDepthTestTexturingAndTenDistinctTextures) {
   // Mesa hands out texture names in increasing order, which shows the order they were made in.
   EXPECT_TRUE(std::is_sorted(inLoadingOrder.begin(), inLoadingOrder.end()));
 
-  ASSERT_TRUE(Show.PhotoList);
-  EXPECT_EQ(Show.PhotoList->size(), 11u);  // all are listed, only nine become textures
-  EXPECT_NE(Show.Quadric, nullptr);
-  ASSERT_TRUE(Show.MetaBallSet);
-  EXPECT_EQ(Show.MetaBallSet->Balls.size(), 5u);
-  EXPECT_EQ(Show.MetaBallSet->Extent, 7.5f);
-  EXPECT_NE(Show.TextFont->ListBase, 0u);
-  EXPECT_EQ(Clock.StartTicks, ShowRun::kStartTick);
+  ASSERT_TRUE(show.PhotoList);
+  EXPECT_EQ(show.PhotoList->size(), 11u);  // all are listed, only nine become textures
+  EXPECT_NE(show.Quadric, nullptr);
+  ASSERT_TRUE(show.MetaBallSet);
+  EXPECT_EQ(show.MetaBallSet->Balls.size(), 5u);
+  EXPECT_EQ(show.MetaBallSet->Extent, 7.5f);
+  EXPECT_NE(show.TextFont->ListBase, 0u);
+  EXPECT_EQ(run.Live.Clock.StartTicks, ShowRun::kStartTick);
 }
 
 // A media folder without the flare, with three photos and without the module: the flare's box, the
@@ -97,6 +95,7 @@ TEST(ShowStartGl, MissingMediaGivesItsBoxesInOrderAndTheShowRunsWithWhatThereIs)
     std::filesystem::remove(media / "fotos" / photo);
 
   ShowRun run(160, 90, dir.Path());
+  app::ShowState& show = run.Live.Show;
   const auto& boxes = run.Boxes.Boxes;
   ASSERT_EQ(boxes.size(), 3u);
   EXPECT_EQ(boxes[0].Caption, "BMP Unit");
@@ -106,19 +105,19 @@ TEST(ShowStartGl, MissingMediaGivesItsBoxesInOrderAndTheShowRunsWithWhatThereIs)
   EXPECT_NE(boxes[1].Text.find("Only 3 photos"), std::string::npos) << boxes[1].Text;
   EXPECT_NE(boxes[1].Text.find("media/fotos/"), std::string::npos) << boxes[1].Text;
   EXPECT_TRUE(boxes[2].Caption == "Sound" || boxes[2].Caption == "Sonido") << boxes[2].Caption;
-  EXPECT_EQ(Music.MusicHandle, 0u);
+  EXPECT_EQ(run.Live.Music.MusicHandle, 0u);
 
-  EXPECT_EQ(Show.FlareTexture, 0u);
-  for (int i = 0; i < 3; ++i) EXPECT_NE(Show.PhotoTextures[i], 0u) << i;
-  for (int i = 3; i < 9; ++i) EXPECT_EQ(Show.PhotoTextures[i], 0u) << i;
-  EXPECT_NE(Show.PhotoTextures[9], 0u);
-  EXPECT_NE(Show.Quadric, nullptr);
-  EXPECT_EQ(Clock.StartTicks, ShowRun::kStartTick);
+  EXPECT_EQ(show.FlareTexture, 0u);
+  for (int i = 0; i < 3; ++i) EXPECT_NE(show.PhotoTextures[i], 0u) << i;
+  for (int i = 3; i < 9; ++i) EXPECT_EQ(show.PhotoTextures[i], 0u) << i;
+  EXPECT_NE(show.PhotoTextures[9], 0u);
+  EXPECT_NE(show.Quadric, nullptr);
+  EXPECT_EQ(run.Live.Clock.StartTicks, ShowRun::kStartTick);
 
   for (uint32_t ms : {0u, 20000u, 45000u, 120000u, 150000u, 250000u}) {
     SCOPED_TRACE(ms);
-    Show.PhotoIndex = 4;  // an empty slot on the metaballs
-    Show.NextPhotoSwitch = float(ms + 5000);
+    show.PhotoIndex = 4;  // an empty slot on the metaballs
+    show.NextPhotoSwitch = float(ms + 5000);
     run.FrameAt(ms);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     EXPECT_EQ(GetMatrix(GL_MODELVIEW_MATRIX), kIdentity);
@@ -131,6 +130,7 @@ TEST(ShowStartGl, MissingMediaGivesItsBoxesInOrderAndTheShowRunsWithWhatThereIs)
 // scroller, with the scroller, with the flash card, after both.
 TEST(ShowFrameGl, EachFrameHandsOnIdentityAdditiveBlendLightZeroAndWhite) {
   ShowRun run(320, 240);
+  app::ShowState& show = run.Live.Show;
   struct Step {
     uint32_t ms;
     float pulse;  // set before the frame
@@ -147,11 +147,11 @@ TEST(ShowFrameGl, EachFrameHandsOnIdentityAdditiveBlendLightZeroAndWhite) {
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.ms);
-    Show.Pulse = s.pulse;
-    Music.MusicLevel = s.level;
+    show.Pulse = s.pulse;
+    run.Live.Music.MusicLevel = s.level;
     run.FrameAt(s.ms);
-    ASSERT_EQ(Show.Pulse, s.pulseAfter);
-    ASSERT_EQ(Show.FadeIn, s.fadeInAfter);
+    ASSERT_EQ(show.Pulse, s.pulseAfter);
+    ASSERT_EQ(show.FadeIn, s.fadeInAfter);
 
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     EXPECT_EQ(GetInt(GL_MATRIX_MODE), GL_MODELVIEW);
@@ -180,11 +180,11 @@ TEST(ShowFrameGl, EachFrameHandsOnIdentityAdditiveBlendLightZeroAndWhite) {
 // initial blend function; from the second frame on they sit on the identity, lit, added on.
 TEST(ShowFrameGl, TheFirstFrameKeepsTheCameraLightZeroOffAndTheInitialBlend) {
   ShowRun run(320, 240);
+  app::ShowState& show = run.Live.Show;
   const Matrix camera = GetMatrix(GL_MODELVIEW_MATRIX);
   ExpectNear(camera, ModelviewOf([] { gluLookAt(0, 20, 120, 0, 30, 0, 0, 1, 0); }));
 
-  Clock.ElapsedMs = 0;
-  DrawMetaBallScene();
+  app::DrawMetaBallScene(show, 0);
   EXPECT_FALSE(glIsEnabled(GL_LIGHT0));
   EXPECT_EQ(GetInt(GL_BLEND_SRC), GL_ONE);
   EXPECT_EQ(GetInt(GL_BLEND_DST), GL_ZERO);
@@ -192,21 +192,20 @@ TEST(ShowFrameGl, TheFirstFrameKeepsTheCameraLightZeroOffAndTheInitialBlend) {
   EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
   EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S));
-  EXPECT_EQ(GLuint(GetInt(GL_TEXTURE_BINDING_2D)), Show.PhotoTextures[0]);  // 0 ms is no switch yet
+  EXPECT_EQ(GLuint(GetInt(GL_TEXTURE_BINDING_2D)), show.PhotoTextures[0]);  // 0 ms is no switch yet
   ExpectNear(GetMatrix(GL_MODELVIEW_MATRIX), ModelviewOf([] {
                gluLookAt(0, 20, 120, 0, 30, 0, 0, 1, 0);
                glTranslatef(0, 0, -6);
              }));
   glDisable(GL_LIGHTING);
-  DrawBackdrop();
+  app::DrawBackdrop(show, 0, run.Live.Music.MusicLevel);
 
-  Show.Pulse = 0.25f;
-  Clock.ElapsedMs = 1000;
-  DrawMetaBallScene();
+  show.Pulse = 0.25f;
+  app::DrawMetaBallScene(show, 1000);
   EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
   EXPECT_EQ(GetInt(GL_BLEND_SRC), GL_ONE);
   EXPECT_EQ(GetInt(GL_BLEND_DST), GL_ONE);
-  EXPECT_EQ(GLuint(GetInt(GL_TEXTURE_BINDING_2D)), Show.PhotoTextures[1]);  // the first frame above 0
+  EXPECT_EQ(GLuint(GetInt(GL_TEXTURE_BINDING_2D)), show.PhotoTextures[1]);  // the first frame above 0
   ExpectNear(GetMatrix(GL_MODELVIEW_MATRIX), ModelviewOf([] {
                glTranslatef(0, 0, -6);
                glRotatef(100.25f, 1, 1, 1);

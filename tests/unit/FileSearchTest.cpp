@@ -6,15 +6,14 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "app/MediaTable.h"
 #include "platform/FileSearch.h"
 
 namespace {
-constexpr uint32_t kPhotoAttributes = 39;  // read-only, hidden, system, archive
-
 std::vector<std::string> Photos(const TempDir& dir) {
   const auto cwd = std::filesystem::current_path();
   std::filesystem::current_path(dir.Path());
-  auto found = platform::FindFiles("media/fotos/*.jpg", kPhotoAttributes);
+  auto found = platform::FindFiles(app::PhotoPattern("media"), app::kPhotoAttributes);
   std::filesystem::current_path(cwd);
   return found;
 }

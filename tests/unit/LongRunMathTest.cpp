@@ -12,6 +12,8 @@
 #include "app/ShowClock.h"
 #include "app/ShowMath.h"
 
+using namespace app;
+
 namespace {
 
 constexpr uint64_t kDayMs = 24ull * 3600 * 1000;

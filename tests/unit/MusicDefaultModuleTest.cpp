@@ -12,6 +12,8 @@
 #include "platform/AudioPlayer.h"
 #include "tools/media/DefaultModule.h"
 
+using namespace app;
+
 namespace {
 
 constexpr int kRate = 44100;

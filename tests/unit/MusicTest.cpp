@@ -11,6 +11,7 @@
 #include "TempDir.h"
 #include "platform/AudioPlayer.h"
 
+using namespace app;
 using namespace testmodules;
 
 namespace {
@@ -21,36 +22,37 @@ class MusicTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Music = MusicState{};
+    music = MusicState{};
   }
   void TearDown() override {
     ReleaseMusic();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Music = MusicState{};
+    music = MusicState{};
   }
 
   // The show's idle passes: reads the level until it is `level` or two seconds have passed.
   bool ReadUntilLevel(int32_t level) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     for (;;) {
-      ReadMusicLevel();
-      if (Music.MusicLevel == level) return true;
+      ReadMusicLevel(music);
+      if (music.MusicLevel == level) return true;
       if (std::chrono::steady_clock::now() > end) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
 
   void ExpectSilentShowGoesOn() {
-    EXPECT_EQ(Music.MusicHandle, 0u);
-    Music.MusicLevel = 7;
-    ReadMusicLevel();
-    EXPECT_EQ(Music.MusicLevel, 0);
-    PauseMusic();
-    ResumeMusic();
+    EXPECT_EQ(music.MusicHandle, 0u);
+    music.MusicLevel = 7;
+    ReadMusicLevel(music);
+    EXPECT_EQ(music.MusicLevel, 0);
+    PauseMusic(music);
+    ResumeMusic(music);
     ReleaseMusic();
     ReleaseMusic();
   }
 
+  MusicState music;  // a fresh state per test
   TempDir dir;
   MessageBoxCapture boxes;
 };
@@ -109,38 +111,38 @@ TEST(MusicLevelFromPacked, OnRenderedAudio) {
 
 TEST_F(MusicTest, PlaysPausesResumesAndReleases) {
   const std::string file = dir.Write("media/musica/tone.it", ToneModule(16384, 64));
-  StartMusic(file);
+  StartMusic(music, file);
   EXPECT_TRUE(boxes.Boxes.empty());
-  ASSERT_NE(Music.MusicHandle, 0u);
+  ASSERT_NE(music.MusicHandle, 0u);
   EXPECT_TRUE(ReadUntilLevel(20)) << "right at half scale: 64 x 65536 / 205000";
 
-  PauseMusic();
-  ReadMusicLevel();
-  EXPECT_EQ(Music.MusicLevel, 0) << "read while paused";
-  PauseMusic();
-  ReadMusicLevel();
-  EXPECT_EQ(Music.MusicLevel, 0);
+  PauseMusic(music);
+  ReadMusicLevel(music);
+  EXPECT_EQ(music.MusicLevel, 0) << "read while paused";
+  PauseMusic(music);
+  ReadMusicLevel(music);
+  EXPECT_EQ(music.MusicLevel, 0);
 
-  ResumeMusic();
+  ResumeMusic(music);
   EXPECT_TRUE(ReadUntilLevel(20));
-  ResumeMusic();
+  ResumeMusic(music);
   EXPECT_TRUE(ReadUntilLevel(20)) << "a resume of playing music changes nothing";
 
-  const uint32_t handle = Music.MusicHandle;
+  const uint32_t handle = music.MusicHandle;
   ReleaseMusic();
-  EXPECT_EQ(Music.MusicHandle, handle) << "the release leaves the handle alone";
-  ReadMusicLevel();
-  EXPECT_EQ(Music.MusicLevel, 0);
+  EXPECT_EQ(music.MusicHandle, handle) << "the release leaves the handle alone";
+  ReadMusicLevel(music);
+  EXPECT_EQ(music.MusicLevel, 0);
 }
 
 TEST_F(MusicTest, StartingAgainReleasesTheEarlierStart) {
   const std::string file = dir.Write("tone.it", ToneModule(16384, 64));
-  StartMusic(file);
-  const uint32_t first = Music.MusicHandle;
-  StartMusic(file);
+  StartMusic(music, file);
+  const uint32_t first = music.MusicHandle;
+  StartMusic(music, file);
   EXPECT_TRUE(boxes.Boxes.empty());
-  EXPECT_NE(Music.MusicHandle, 0u);
-  EXPECT_NE(Music.MusicHandle, first);
+  EXPECT_NE(music.MusicHandle, 0u);
+  EXPECT_NE(music.MusicHandle, first);
   EXPECT_TRUE(ReadUntilLevel(20));
 }
 
@@ -157,8 +159,8 @@ TEST_F(MusicTest, ModulesThatCannotLoadShowTheThirdBoxAndTheShowGoesOnSilent) {
   for (const std::string& path : cases) {
     SCOPED_TRACE(path);
     boxes.Boxes.clear();
-    Music.MusicHandle = 99;
-    StartMusic(path);
+    music.MusicHandle = 99;
+    StartMusic(music, path);
     ASSERT_EQ(boxes.Boxes.size(), 1u);
     EXPECT_EQ(boxes.Boxes[0].Text, kNoModuleText);
     EXPECT_EQ(boxes.Boxes[0].Caption, "Sound");
@@ -169,7 +171,7 @@ TEST_F(MusicTest, ModulesThatCannotLoadShowTheThirdBoxAndTheShowGoesOnSilent) {
 
 TEST_F(MusicTest, NoSoundDeviceShowsTheSecondBox) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  StartMusic(dir.Write("tone.it", ToneModule(16384, 64)));
+  StartMusic(music, dir.Write("tone.it", ToneModule(16384, 64)));
   ASSERT_EQ(boxes.Boxes.size(), 1u);
   EXPECT_EQ(boxes.Boxes[0].Text, "No se puede cargar el sistema de sonido digital");
   EXPECT_EQ(boxes.Boxes[0].Caption, "Sonido");
@@ -180,9 +182,9 @@ TEST_F(MusicTest, NoSoundDeviceShowsTheSecondBox) {
 
 TEST_F(MusicTest, ReleaseWithoutAStartIsSafe) {
   ReleaseMusic();
-  ReadMusicLevel();
-  EXPECT_EQ(Music.MusicLevel, 0);
-  PauseMusic();
-  ResumeMusic();
+  ReadMusicLevel(music);
+  EXPECT_EQ(music.MusicLevel, 0);
+  PauseMusic(music);
+  ResumeMusic(music);
   ReleaseMusic();
 }

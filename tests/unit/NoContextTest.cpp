@@ -6,9 +6,6 @@
 #include "MessageBoxCapture.h"
 #include "TempDir.h"
 #include "app/Frame.h"
-#include "app/ShowClock.h"
-#include "app/ShowScenes.h"
-#include "app/ShowState.h"
 #include "textures/TextureBuilder.h"
 #include "tools/media/MediaImages.h"
 
@@ -20,21 +17,22 @@ TEST(NoContext, TexturesStartUpAndFramesAreHarmless) {
   WriteDefaultImages(dir.Path() / "media");
   const auto cwd = std::filesystem::current_path();
   std::filesystem::current_path(dir.Path());
+  app::LiveShow live;
   {
     MessageBoxCapture boxes;
-    InitScene();
+    app::StartLiveShow(live, {});
     ASSERT_EQ(boxes.Boxes.size(), 1u);  // only the music's: no module in this folder
     EXPECT_EQ(boxes.Boxes[0].Caption, "Sound");
   }
   std::filesystem::current_path(cwd);
-  EXPECT_EQ(Show.TunnelTexture, 0u);
-  EXPECT_EQ(Show.PhotoTextures[0], 0u);
+  EXPECT_EQ(live.Show.TunnelTexture, 0u);
+  EXPECT_EQ(live.Show.PhotoTextures[0], 0u);
   for (float t : {0.0f, 45000.0f, 120000.0f, 150000.0f}) {
-    Clock.StartTicks = 0;
-    Clock.ElapsedMs = t;
+    live.Clock.StartTicks = 0;
+    live.Clock.ElapsedMs = t;
     std::string caption;
-    DrawFrame([&](const std::string& c) { caption = c; });
+    app::DrawFrame(live, [&](const std::string& c) { caption = c; });
     EXPECT_FALSE(caption.empty());
   }
-  FreeShow();
+  app::FreeShow(live.Show);
 }

@@ -4,6 +4,8 @@
 
 #include "app/ShowClock.h"
 
+using namespace app;
+
 TEST(ShowClock, CaptionPrintsBothNumbersAsPlainIntegers) {
   struct Case {
     int32_t fps;

@@ -4,6 +4,8 @@
 
 #include "app/ShowMath.h"
 
+using namespace app;
+
 TEST(ShowMath, BallsAtTimeZero) {
   EXPECT_EQ(BallTime(0, 0), 0.0f);
   EXPECT_EQ(BallTime(5000, 0.5f), 1.5f);

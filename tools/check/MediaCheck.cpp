@@ -7,27 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "app/MediaTable.h"
 #include "platform/FileSearch.h"
 #include "textures/TextureCheck.h"
 
 namespace {
 
-constexpr const char* kTextures[] = {
-    "media/texturas/tunnel2.bmp", "media/texturas/Dado-1.jpg", "media/texturas/flare.jpg",
-    "media/texturas/Dado-2.jpg",  "media/texturas/Dado-3.jpg", "media/texturas/Dado-4.jpg",
-    "media/texturas/Dado-5.jpg",  "media/texturas/Dado-6.jpg", "media/texturas/cartel.jpg",
-};
-constexpr const char* kModule = "media/musica/359DOT60.IT";
-constexpr size_t kPhotosShown = 9;
-
 // "OK <format>" or the reason the module would not play.
-bool CheckModule(std::string& line) {
+bool CheckModule(const std::string& path, std::string& line) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(kModule, ec)) {
+  if (!std::filesystem::is_regular_file(path, ec)) {
     line = "missing or not a file";
     return false;
   }
-  std::ifstream in(kModule, std::ios::binary);
+  std::ifstream in(path, std::ios::binary);
   const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   try {
     openmpt::module module(bytes);
@@ -42,21 +35,20 @@ bool CheckModule(std::string& line) {
 
 }  // namespace
 
-bool CheckMediaTree(std::ostream& out) {
+bool CheckMediaTree(std::ostream& out, const std::string& mediaRoot) {
   bool allOk = true;
   out << "Textures:\n";
-  for (const char* file : kTextures) {
-    const TextureCheck check = CheckTextureFile(file);
+  for (const app::MediaTexture& texture : app::kMediaTextures) {
+    const TextureCheck check = CheckTextureFile(app::MediaPath(mediaRoot, texture.RelativePath));
     out << "  " << check.Line << "\n";
     allOk = allOk && check.Ok;
   }
 
-  const std::vector<std::string> photos = platform::FindFiles(
-      "media/fotos/*.jpg", platform::kAttrReadOnly | platform::kAttrHidden | platform::kAttrSystem |
-                               platform::kAttrArchive);
-  out << "Photos (media/fotos/*.jpg, in search order; the first nine are shown):\n";
+  const std::string photoPattern = app::PhotoPattern(mediaRoot);
+  const std::vector<std::string> photos = platform::FindFiles(photoPattern, app::kPhotoAttributes);
+  out << "Photos (" << photoPattern << ", in search order; the first nine are shown):\n";
   for (size_t i = 0; i < photos.size(); ++i) {
-    if (i < kPhotosShown) {
+    if (i < app::kPhotosShown) {
       const TextureCheck check = CheckTextureFile(photos[i]);
       out << "  " << (i + 1) << ". " << check.Line << "\n";
       allOk = allOk && check.Ok;
@@ -64,14 +56,16 @@ bool CheckMediaTree(std::ostream& out) {
       out << "  not shown: " << photos[i] << "\n";
     }
   }
-  if (photos.size() < kPhotosShown) {
-    out << "  only " << photos.size() << " found: the show needs at least nine JPEG files in media/fotos/\n";
+  if (photos.size() < app::kPhotosShown) {
+    out << "  only " << photos.size() << " found: the show needs at least nine JPEG files in "
+        << app::PhotoFolderPath(mediaRoot) << "\n";
     allOk = false;
   }
 
+  const std::string module = app::MediaPath(mediaRoot, app::kModulePath);
   std::string moduleLine;
-  const bool moduleOk = CheckModule(moduleLine);
-  out << "Music:\n  " << kModule << ": " << moduleLine << "\n";
+  const bool moduleOk = CheckModule(module, moduleLine);
+  out << "Music:\n  " << module << ": " << moduleLine << "\n";
   allOk = allOk && moduleOk;
 
   out << (allOk ? "The show would start without any message.\n"

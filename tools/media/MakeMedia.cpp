@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "app/MediaTable.h"
 #include "tools/media/DefaultModule.h"
 #include "tools/media/MediaImages.h"
 
@@ -15,8 +16,9 @@ int main(int argc, char** argv) {
   const std::filesystem::path media = std::filesystem::path(argv[1]) / "media";
   try {
     WriteDefaultImages(media);
-    std::filesystem::create_directories(media / "musica");
-    media::WriteDefaultModule(media / "musica" / "359DOT60.IT");
+    const std::filesystem::path module = media / app::kModulePath;
+    std::filesystem::create_directories(module.parent_path());
+    media::WriteDefaultModule(module);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make-media: %s\n", e.what());
     return 1;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/MediaTable.h"
 #include "tools/media/BmpWriter.h"
 #include "tools/media/MediaPictures.h"
 
@@ -36,21 +37,40 @@ void Jpeg(const std::filesystem::path& path, const media::RgbImage& image, int q
   if (!WriteJpeg(path, image.width, image.height, image.pixels.data(), quality)) Fail(path);
 }
 
+media::RgbImage TexturePicture(app::TextureSlot slot) {
+  switch (slot) {
+    case app::TextureSlot::Tunnel: return media::MakeTunnelPattern(256);
+    case app::TextureSlot::Die1: return media::MakeDieFace(1, 256);
+    case app::TextureSlot::Die2: return media::MakeDieFace(2, 256);
+    case app::TextureSlot::Die3: return media::MakeDieFace(3, 256);
+    case app::TextureSlot::Die4: return media::MakeDieFace(4, 256);
+    case app::TextureSlot::Die5: return media::MakeDieFace(5, 256);
+    case app::TextureSlot::Die6: return media::MakeDieFace(6, 256);
+    case app::TextureSlot::Flare: return media::MakeFlare(256);
+    case app::TextureSlot::Poster: return media::MakePoster();
+  }
+  throw std::logic_error("a texture slot without a picture");
+}
+
 }  // namespace
 
 void WriteDefaultImages(const std::filesystem::path& mediaDir) {
-  const auto textures = mediaDir / "texturas";
-  const auto photos = mediaDir / "fotos";
-  std::filesystem::create_directories(textures);
+  const auto photos = mediaDir / app::kPhotoFolder;
   std::filesystem::create_directories(photos / "viaje");
 
-  const auto tunnel = textures / "tunnel2.bmp";
-  if (!media::WriteBmp24(tunnel, media::MakeTunnelPattern(256))) Fail(tunnel);
-  for (int pips = 1; pips <= 6; ++pips) {
-    Jpeg(textures / ("Dado-" + std::to_string(pips) + ".jpg"), media::MakeDieFace(pips, 256), kTextureQuality);
+  for (const app::MediaTexture& texture : app::kMediaTextures) {
+    const auto path = mediaDir / texture.RelativePath;
+    std::filesystem::create_directories(path.parent_path());
+    const media::RgbImage picture = TexturePicture(texture.Slot);
+    switch (texture.Kind) {
+      case app::MediaKind::Bmp:
+        if (!media::WriteBmp24(path, picture)) Fail(path);
+        break;
+      case app::MediaKind::Jpeg:
+        Jpeg(path, picture, kTextureQuality);
+        break;
+    }
   }
-  Jpeg(textures / "flare.jpg", media::MakeFlare(256), kTextureQuality);
-  Jpeg(textures / "cartel.jpg", media::MakePoster(), kTextureQuality);
 
   for (const PhotoFile& photo : kDefaultPhotos) {
     const auto path = photos / photo.path;

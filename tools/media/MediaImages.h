@@ -5,7 +5,8 @@
 #include "tools/media/JpegWriter.h"
 #include "tools/media/PhotoLike.h"
 
-// Writes, below mediaDir (created when missing; existing files of the same names are replaced):
+// Writes, below mediaDir (created when missing; existing files of the same names are replaced), every
+// texture of the show's media table (app/MediaTable.h) and a photo folder:
 //   texturas/tunnel2.bmp          256 x 256, 24-bit uncompressed bottom-up BMP
 //   texturas/Dado-1.jpg .. -6.jpg die faces with 1 to 6 pips, 256 x 256
 //   texturas/flare.jpg            a radial glow on black, 256 x 256

@@ -1,0 +1,39 @@
+// The platform seam on one page: everything the rest of the program gets from the system, and the only
+// place that includes SDL, X11, libopenmpt or the system clock (in the .cpp files named below). Including
+// this header gives the whole seam; each facility's own header holds its full contract.
+//
+// Facility              What it is for                                   Implemented in      Test hook
+// --------------------  -----------------------------------------------  ------------------  --------------------------
+// Application, Timer,   the message loop with idle passes and Done,      Application.cpp     ScriptedEvents (tests/
+//   ApplicationEvents   timers fired by the loop, activation events                          support): an EventSource
+// Event, EventSource    what the loop receives from the window system    SdlWindow.cpp       ScriptedEvents
+// Window                the main window: caption, size, covering the     SdlWindow.cpp       FakeWindow (tests/support)
+//                       screen, the GL context and buffer swap                               over a headless context
+// StartVideo, StopVideo the video subsystem; refuses running without a   SdlWindow.cpp       -
+//   LastVideoError      real display
+// GetTickCount          the 32-bit millisecond tick counter (monotonic)  Clock.cpp           SetTickSource
+// GetDesktopRect        the desktop rectangle the text is projected on   Desktop.cpp         SetDesktopRectSource
+// ShowMessageBox        modal boxes (Windows-1252 texts shown as UTF-8)  MessageBox.cpp      SetMessageBoxHandler
+//                                                                                            (MessageBoxCapture)
+// FindFiles,            the photo search: mask, attributes, byte order   FileSearch.cpp      real temporary folders
+//   MatchesMask
+// ShowCursor,           the cursor, the screen saver, held termination   System.cpp          -
+//   SetScreenSaverActive, requests, the processors this process may use
+//   UsableProcessorCount
+// BASS_*                the audio library: tracker module over           AudioPlayer.cpp     SDL_AUDIODRIVER=dummy
+//                       libopenmpt, SDL audio, pause/resume, level
+//
+// Every call comes from the user-interface thread; only the audio rendering runs on a thread of its own
+// (SDL's audio thread).
+#pragma once
+
+#include "platform/Application.h"
+#include "platform/AudioPlayer.h"
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/Events.h"
+#include "platform/FileSearch.h"
+#include "platform/MessageBox.h"
+#include "platform/SdlWindow.h"
+#include "platform/System.h"
+#include "platform/Window.h"
