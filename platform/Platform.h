@@ -22,6 +22,11 @@
 //   UsableProcessorCount
 // BASS_*                the audio library: tracker module over           AudioPlayer.cpp     SDL_AUDIODRIVER=dummy
 //                       libopenmpt, SDL audio, pause/resume, level
+// ModuleStream,         a module rendered offline and its level meter    AudioPlayer.cpp     -
+//   ReadModuleFile      (a recording's sound)
+// OffscreenContext      OpenGL without a window or display: EGL, a       OffscreenContext.cpp GlTestContext (tests/
+//                       framebuffer object, pixel-buffer read-back                            support) over it
+// TakeTerminationRequest SIGINT/SIGTERM polled while held (recording)    System.cpp          -
 //
 // Every call comes from the user-interface thread; only the audio rendering runs on a thread of its own
 // (SDL's audio thread).
@@ -34,6 +39,7 @@
 #include "platform/Events.h"
 #include "platform/FileSearch.h"
 #include "platform/MessageBox.h"
+#include "platform/OffscreenContext.h"
 #include "platform/SdlWindow.h"
 #include "platform/System.h"
 #include "platform/Window.h"
