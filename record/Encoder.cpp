@@ -17,7 +17,9 @@ namespace record {
 namespace {
 
 // Thread counts are fixed, not taken from the machine, because libx264's and libvpx's output depends on
-// them; these keep a multi-core machine busy while the show is drawn beside them.
+// them. Each frame thread of libx264 holds pictures of its own (about 8 MB each at 1920x1080), so more
+// threads cost memory; six keep up with the show drawn beside them on a multi-core machine.
+constexpr int kX264Threads = 6;
 constexpr int kVideoThreads = 8;
 
 struct ContainerCodecs {
@@ -132,17 +134,21 @@ AVCodecContext* Encoder::State::OpenVideo(const ContainerCodecs& codecs, int fps
     c->color_range = AVCOL_RANGE_MPEG;
   }
   if (std::string(codecs.videoEncoder) == "libx264") {
-    c->thread_count = kVideoThreads;
+    c->thread_count = kX264Threads;
     c->gop_size = 4 * fps;  // a key frame at least every four seconds, for seeking
-    SetOption(c, "preset", "fast");
+    // "veryfast" keeps up with the show's drawing at 1920x1080 and 60 frames per second; at CRF 18 its
+    // pictures look clean on a 1080p screen.
+    SetOption(c, "preset", "veryfast");
     SetOption(c, "crf", "18");
   } else if (std::string(codecs.videoEncoder) == "libvpx-vp9") {
     c->thread_count = kVideoThreads;
     c->gop_size = 4 * fps;
     c->bit_rate = 0;  // constant quality
+    // libvpx's "good" deadline runs at a few frames per second at 1920x1080; the real-time mode at its
+    // fastest setting keeps a recording within minutes.
     SetOption(c, "crf", "30");
-    SetOption(c, "deadline", "good");
-    SetOption(c, "cpu-used", "5");
+    SetOption(c, "deadline", "realtime");
+    SetOption(c, "cpu-used", "8");
     SetOption(c, "row-mt", "1");
     SetOption(c, "tile-columns", "2");
   } else {

@@ -1,8 +1,8 @@
 // A video file written through FFmpeg's libraries: pictures and sound in, encoded and muxed into the
 // container the request chose.
 //
-//   .mp4   H.264 (libx264) yuv420p with BT.709 tags, CRF 18; AAC-LC; the index (moov) at the front
-//   .webm  VP9 (libvpx) yuv420p with BT.709 tags; Opus
+//   .mp4   H.264 (libx264, preset veryfast) yuv420p with BT.709 tags, CRF 18; AAC-LC; the index at the front
+//   .webm  VP9 (libvpx, real-time mode) yuv420p with BT.709 tags, CRF 30; Opus
 //   .mkv   FFV1 in BGR0 (lossless to the 8-bit picture); FLAC in 24 bits
 //
 // Sound is 48 kHz stereo. Every encoder and the muxer run with bit-exact flags and fixed thread counts,
