@@ -7,5 +7,13 @@ darorad_test(record_unit_tests LABEL unit
   LIBS darorad_record)
 
 darorad_test(record_gl_tests LABEL gl
-  SOURCES gl/RecordGlTest.cpp
+  SOURCES gl/RecordGlTest.cpp gl/RecordTestSupport.cpp
   LIBS darorad_record darorad_videofile darorad_media_module PkgConfig::OPENMPT)
+
+# The real program's recordings against the headless harness.
+darorad_test(record_show_gl_tests LABEL gl
+  SOURCES gl/RecordShowGlTest.cpp gl/RecordTestSupport.cpp gl/ShowGlSupport.cpp
+  LIBS darorad_app darorad_videofile darorad_png darorad_media_images darorad_media_module PkgConfig::OPENMPT)
+target_compile_definitions(record_show_gl_tests PRIVATE DARORAD_BINARY="$<TARGET_FILE:darorad>"
+  DARORAD_SOURCE_TREE="${PROJECT_SOURCE_DIR}")
+add_dependencies(record_show_gl_tests darorad)

@@ -5,17 +5,15 @@
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
-#include <libopenmpt/libopenmpt.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "TempDir.h"
+#include "RecordTestSupport.h"
 #include "VideoFile.h"
-#include "platform/AudioPlayer.h"
 #include "platform/OffscreenContext.h"
 #include "record/Recorder.h"
 #include "tools/media/DefaultModule.h"
@@ -77,42 +75,6 @@ class RecordGl : public testing::Test {
   std::unique_ptr<platform::OffscreenContext> gl_;
   TempDir dir_;
 };
-
-// libopenmpt's own render of the module: 48 kHz stereo float from its start, looping.
-std::vector<float> ModuleRender(size_t frames) {
-  std::ostringstream log;
-  openmpt::module module(media::DefaultModuleBytes(), log);
-  module.set_repeat_count(-1);
-  std::vector<float> samples(frames * 2);
-  size_t done = 0;
-  while (done < frames) {
-    const size_t got = module.read_interleaved_stereo(record::kAudioRate, frames - done, samples.data() + 2 * done);
-    if (got == 0) break;
-    done += got;
-  }
-  return samples;
-}
-
-// The lag (in sample frames, -range..range) at which `sound` best matches `reference`, by correlation over
-// the first `span` frames after `from`.
-int BestLag(const std::vector<float>& sound, const std::vector<float>& reference, size_t from, size_t span,
-            int range) {
-  int best = 0;
-  double bestScore = -1e300;
-  for (int lag = -range; lag <= range; ++lag) {
-    double score = 0;
-    for (size_t i = from; i < from + span; ++i) {
-      const size_t j = size_t(int64_t(i) + lag);
-      if (j * 2 + 1 >= sound.size() || i * 2 + 1 >= reference.size()) continue;
-      score += double(sound[2 * j]) * reference[2 * i] + double(sound[2 * j + 1]) * reference[2 * i + 1];
-    }
-    if (score > bestScore) {
-      bestScore = score;
-      best = lag;
-    }
-  }
-  return best;
-}
 
 }  // namespace
 
@@ -184,35 +146,23 @@ TEST_F(RecordGl, TheLosslessFileHoldsTheDrawnPicturesAndTheModulesSoundExactly) 
   ASSERT_EQ(drawn.pictures.size(), 60u);
   for (size_t k = 0; k < 60; ++k) {
     EXPECT_EQ(drawn.showMs[k], uint32_t(k * 1000 / kFps));
-    const std::vector<uint8_t>& rgba = drawn.pictures[k];
-    std::vector<uint8_t> upright(size_t(kWidth) * kHeight * 3);
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x)
-        for (int c = 0; c < 3; ++c)
-          upright[(size_t(y) * kWidth + x) * 3 + c] = rgba[(size_t(kHeight - 1 - y) * kWidth + x) * 4 + c];
-    ASSERT_EQ(decoded.Pictures[k], upright) << "picture " << k;
+    ASSERT_EQ(decoded.Pictures[k], UprightRgb(drawn.pictures[k], kWidth, kHeight)) << "picture " << k;
   }
 
-  // 24-bit FLAC of libopenmpt's float render. libopenmpt's float mixing itself differs by a few 24-bit
-  // steps with the length of the stretches asked for; a 16-bit step is far above both.
+  // 24-bit FLAC of libopenmpt's float render (in the recording's stretches of one frame): equal to
+  // within the last bit kept.
   const size_t frames = 96000;
   ASSERT_EQ(decoded.Sound.size(), frames * 2);
-  const std::vector<float> reference = ModuleRender(frames);
+  const std::vector<float> reference = ModuleRender(frames, 48000 / kFps);
   float worst = 0;
   for (size_t i = 0; i < reference.size(); ++i)
     worst = std::max(worst, std::fabs(decoded.Sound[i] - std::clamp(reference[i], -1.0f, 1.0f)));
-  EXPECT_LE(worst, 1.0f / (1 << 15));
+  EXPECT_LE(worst, 2.0f / (1 << 23));
 
   // Frame k's level: each channel's peak over the 20 ms of the module's sound that end at k / fps.
   bool anyLoud = false;
   for (size_t k = 0; k < 60; ++k) {
-    const size_t end = k * 48000 / kFps, begin = end >= 960 ? end - 960 : 0;
-    float left = 0, right = 0;
-    for (size_t i = begin; i < end; ++i) {
-      left = std::max(left, std::fabs(reference[2 * i]));
-      right = std::max(right, std::fabs(reference[2 * i + 1]));
-    }
-    EXPECT_EQ(drawn.levels[k], platform::LevelFromPeak(left) | platform::LevelFromPeak(right) << 16) << k;
+    EXPECT_EQ(drawn.levels[k], PackedLevelEndingAt(reference, k * 48000 / kFps)) << k;
     anyLoud = anyLoud || (drawn.levels[k] >> 16) > 64;
   }
   EXPECT_TRUE(anyLoud) << "the beat is in the right channel";
