@@ -17,3 +17,5 @@ darorad_test(record_show_gl_tests LABEL gl
 target_compile_definitions(record_show_gl_tests PRIVATE DARORAD_BINARY="$<TARGET_FILE:darorad>"
   DARORAD_SOURCE_TREE="${PROJECT_SOURCE_DIR}")
 add_dependencies(record_show_gl_tests darorad)
+
+darorad_e2e_test(record_e2e_tests ${CMAKE_CURRENT_SOURCE_DIR}/e2e/record_test.py)
