@@ -3,7 +3,7 @@
 #   1. `darorad --record` to an .mp4: wall time and peak memory;
 #   2. the same frames drawn and read back without encoding (record_render_bench);
 #   3. the same frames encoded alone by the `ffmpeg` program from raw frames, with the recorder's
-#      settings (libx264 veryfast CRF 18 on six threads, BT.709, AAC 192 kb/s, index first);
+#      settings (libx264 veryfast CRF 18 on six slice threads, BT.709, AAC 192 kb/s, index first);
 #   4. the live show in Xvfb at the same size for as long, for its peak memory.
 # Prints the figures, the recording's time over the slower of 2 and 3, its peak memory over the live
 # show's, and the processor count. The raw frames of step 3 take WIDTH x HEIGHT x 4 bytes each
@@ -55,7 +55,8 @@ timed encode ffmpeg -v error -y \
   -f rawvideo -pix_fmt rgba -video_size "$size" -framerate "$fps" -i "$work/raw/frames.rgba" \
   -f f32le -ar 48000 -ac 2 -i "$work/raw/sound.f32" \
   -sws_flags bilinear+accurate_rnd+bitexact+full_chroma_inp -vf vflip,format=yuv420p \
-  -c:v libx264 -preset veryfast -crf 18 -threads 6 -g $((4 * fps)) \
+  -c:v libx264 -preset veryfast -crf 18 -threads 6 -x264-params sliced-threads=1:rc-lookahead=5:bframes=2 \
+  -g $((4 * fps)) \
   -color_primaries bt709 -color_trc bt709 -colorspace bt709 -color_range tv \
   -c:a aac -b:a 192k -movflags +faststart -fflags +bitexact "$work/alone.mp4"
 encode_wall=$WALL encode_peak=$PEAK

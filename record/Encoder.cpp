@@ -17,8 +17,9 @@ namespace record {
 namespace {
 
 // Thread counts are fixed, not taken from the machine, because libx264's and libvpx's output depends on
-// them. Each frame thread of libx264 holds pictures of its own (about 8 MB each at 1920x1080), so more
-// threads cost memory; six keep up with the show drawn beside them on a multi-core machine.
+// them. libx264 works on slices of one picture at a time rather than on several pictures at once: each
+// picture in flight costs it about 7 MB at 1920x1080, and frame threads, their look-ahead and B-frames
+// would hold some 30 of them (about 290 MB); slices with a short look-ahead hold about a third of that.
 constexpr int kX264Threads = 6;
 constexpr int kVideoThreads = 8;
 
@@ -140,6 +141,7 @@ AVCodecContext* Encoder::State::OpenVideo(const ContainerCodecs& codecs, int fps
     // pictures look clean on a 1080p screen.
     SetOption(c, "preset", "veryfast");
     SetOption(c, "crf", "18");
+    SetOption(c, "x264-params", "sliced-threads=1:rc-lookahead=5:bframes=2");
   } else if (std::string(codecs.videoEncoder) == "libvpx-vp9") {
     c->thread_count = kVideoThreads;
     c->gop_size = 4 * fps;
