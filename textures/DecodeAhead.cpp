@@ -3,19 +3,10 @@
 #include <algorithm>
 #include <cassert>
 
-#include "textures/BmpDecoder.h"
-#include "textures/JpegDecoder.h"
-#include "textures/TgaDecoder.h"
-
 DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSize) {
   DecodedFile decoded;
-  decoded.Kind = TextureKindOf(fileName);
-  switch (decoded.Kind) {
-    case TextureKind::Bmp: decoded.Result = DecodeBmpFile(fileName); break;
-    case TextureKind::Jpeg: decoded.Result = DecodeJpegFile(fileName); break;
-    case TextureKind::Tga: decoded.Result = DecodeTgaFile(fileName); break;
-    case TextureKind::None: break;
-  }
+  decoded.Kind = textures::TextureKindOf(fileName);
+  if (decoded.Kind) decoded.Result = decoded.Kind->DecodeFile(fileName);
   if (maxTextureSize != 0 && decoded.Result.Ok() && decoded.Result.Image->Width <= 0xFFFF &&
       decoded.Result.Image->Height <= 0xFFFF) {
     decoded.Chain = BuildMipmapChain(std::move(*decoded.Result.Image), maxTextureSize);

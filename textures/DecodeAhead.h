@@ -19,7 +19,7 @@
 #include "textures/TextureKind.h"
 
 struct DecodedFile {
-  TextureKind Kind = TextureKind::None;  // None: no loader takes this name
+  const textures::TextureKind* Kind = nullptr;  // nullptr: no loader takes this name
   DecodeResult Result;                   // the loader's failure, or the picture when Chain is empty
   std::optional<MipmapChain> Chain;      // the picture's mipmaps, built ahead (then Result.Image is gone)
 };

@@ -2,30 +2,13 @@
 
 #include <new>
 
-#include "textures/BmpDecoder.h"
-#include "textures/JpegDecoder.h"
 #include "textures/TextureKind.h"
-#include "textures/TgaDecoder.h"
-
-namespace {
-
-DecodeResult Decode(TextureKind kind, const std::string& fileName) {
-  switch (kind) {
-    case TextureKind::Bmp: return DecodeBmpFile(fileName);
-    case TextureKind::Jpeg: return DecodeJpegFile(fileName);
-    case TextureKind::Tga: return DecodeTgaFile(fileName);
-    case TextureKind::None: break;
-  }
-  return {};
-}
-
-}  // namespace
 
 TextureCheck CheckTextureFile(const std::string& fileName) {
-  const TextureKind kind = TextureKindOf(fileName);
-  if (kind == TextureKind::None) return {fileName + ": not loaded: the name does not end in .bmp, .jpg or .tga", false};
+  const textures::TextureKind* kind = textures::TextureKindOf(fileName);
+  if (!kind) return {fileName + ": not loaded: the name does not end in " + textures::TextureEndingsText(), false};
   try {
-    const DecodeResult result = Decode(kind, fileName);
+    const DecodeResult result = kind->DecodeFile(fileName);
     if (!result.Ok()) return {fileName + ": " + result.Failure.Text, false};
     const PixelBuffer& image = *result.Image;
     return {fileName + ": OK " + std::to_string(image.Width) + "x" + std::to_string(image.Height) +

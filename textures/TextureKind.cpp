@@ -1,11 +1,60 @@
 #include "textures/TextureKind.h"
 
-TextureKind TextureKindOf(const std::string& fileName) {
-  std::string ending = fileName.size() < 4 ? fileName : fileName.substr(fileName.size() - 4);
-  for (char& c : ending)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  if (ending == ".BMP") return TextureKind::Bmp;
-  if (ending == ".JPG") return TextureKind::Jpeg;
-  if (ending == ".TGA") return TextureKind::Tga;
-  return TextureKind::None;
+#include "textures/BmpDecoder.h"
+#include "textures/JpegDecoder.h"
+#include "textures/TgaDecoder.h"
+
+namespace textures {
+namespace {
+
+DecodeResult DecodeJpegWithDefaultLimits(const std::string& fileName) { return DecodeJpegFile(fileName); }
+
+constexpr TextureKind kKinds[] = {
+    {".BMP", DecodeBmpFile},
+    {".JPG", DecodeJpegWithDefaultLimits},
+    {".TGA", DecodeTgaFile},
+};
+
+// A row's ending is compared with the name's last four characters, upper-cased.
+constexpr bool EndingsAreFourUpperCaseCharacters() {
+  for (const TextureKind& kind : kKinds) {
+    int length = 0;
+    for (const char* c = kind.Ending; *c; ++c, ++length)
+      if (*c >= 'a' && *c <= 'z') return false;
+    if (length != 4) return false;
+  }
+  return true;
 }
+static_assert(EndingsAreFourUpperCaseCharacters(), "each ending is four characters, letters in upper case");
+
+std::string AsciiUpper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return text;
+}
+
+std::string AsciiLower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return text;
+}
+
+}  // namespace
+
+const TextureKind* TextureKindOf(const std::string& fileName) {
+  const std::string ending = AsciiUpper(fileName.size() < 4 ? fileName : fileName.substr(fileName.size() - 4));
+  for (const TextureKind& kind : kKinds)
+    if (ending == kind.Ending) return &kind;
+  return nullptr;
+}
+
+std::string TextureEndingsText() {
+  std::string text;
+  for (size_t i = 0; i < std::size(kKinds); ++i) {
+    if (i > 0) text += i + 1 == std::size(kKinds) ? " or " : ", ";
+    text += AsciiLower(kKinds[i].Ending);
+  }
+  return text;
+}
+
+}  // namespace textures

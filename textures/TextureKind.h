@@ -1,9 +1,24 @@
-// Which format loader a file name goes to.
+// The one table of the image files the loaders take: which file-name ending goes to which decoder.
+// The loader (LoadTextureFile), the decode-ahead (DecodeTextureFile) and the check (CheckTextureFile)
+// all route through it. Adding an image kind: its decoder, one row in TextureKind.cpp, the decoder's
+// line in CMakeLists.txt, and its fuzz target in tests/fuzz/.
 #pragma once
 #include <string>
 
-enum class TextureKind { None, Bmp, Jpeg, Tga };
+#include "textures/PixelBuffer.h"
 
-// Decided by the name's last four characters, ASCII letters compared without case: ".BMP", ".JPG" and
-// ".TGA"; anything else (".jpeg", names of three characters or fewer) is None.
-TextureKind TextureKindOf(const std::string& fileName);
+namespace textures {
+
+struct TextureKind {
+  const char* Ending;  // the four characters that select it, ASCII letters in upper case: ".BMP"
+  DecodeResult (*DecodeFile)(const std::string& fileName);  // thread-safe; may throw TextureError
+};
+
+// The kind the name's last four characters select, ASCII letters compared without case: ".BMP",
+// ".JPG" and ".TGA"; nullptr for anything else (".jpeg", names of three characters or fewer).
+const TextureKind* TextureKindOf(const std::string& fileName);
+
+// The endings for a message, in lower case: ".bmp, .jpg or .tga".
+std::string TextureEndingsText();
+
+}  // namespace textures

@@ -27,16 +27,11 @@ bool LoadJpegTexture(const std::string& fileName, GLuint& texture) { return Uplo
 bool LoadTgaTexture(const std::string& fileName, GLuint& texture) { return Upload(DecodeTgaFile(fileName), texture); }
 
 void LoadTextureFile(const std::string& fileName, GLuint& texture) {
-  switch (TextureKindOf(fileName)) {
-    case TextureKind::Bmp: LoadBmpTexture(fileName, texture); break;
-    case TextureKind::Jpeg: LoadJpegTexture(fileName, texture); break;
-    case TextureKind::Tga: LoadTgaTexture(fileName, texture); break;
-    case TextureKind::None: break;
-  }
+  if (const textures::TextureKind* kind = textures::TextureKindOf(fileName)) Upload(kind->DecodeFile(fileName), texture);
 }
 
 void LoadDecodedTexture(const DecodedFile& decoded, GLuint& texture) {
-  if (decoded.Kind == TextureKind::None) return;
+  if (!decoded.Kind) return;
   if (decoded.Chain) {
     texture = UploadMipmapChain(*decoded.Chain);
     return;

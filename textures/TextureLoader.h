@@ -7,7 +7,7 @@
 
 #include "textures/DecodeAhead.h"
 
-// Runs the loader the name's ending selects (see TextureKindOf), if any; the outcome shows only in
+// Runs the loader the name's ending selects (see textures::TextureKindOf), if any; the outcome shows only in
 // texture and in the loader's message boxes. Exceptions of the loaders pass through.
 void LoadTextureFile(const std::string& fileName, GLuint& texture);
 

@@ -14,8 +14,8 @@ import sys
 import tempfile
 import time
 
-from boxes_for_bad_media import (convert, open_boxes, read, start_through_boxes, with_claimed_size, write)
-from harness import Failure, Show, check, main, make_media_folder
+from bad_files import convert, read, with_claimed_size, write
+from harness import Failure, Show, check, main, make_media_folder, open_boxes, start_through_boxes
 
 TEXTURES = ["tunnel2.bmp", "Dado-1.jpg", "flare.jpg", "Dado-2.jpg", "Dado-3.jpg", "Dado-4.jpg", "Dado-5.jpg",
             "Dado-6.jpg", "cartel.jpg"]

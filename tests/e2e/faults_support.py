@@ -1,5 +1,5 @@
-"""Helpers of the platform-fault tests: message boxes found by caption, the window manager's full-screen
-state, screenshots, the signal mask and resident memory of a running show."""
+"""Helpers of the platform-fault tests: the window manager's full-screen state, screenshots, the signal
+mask and resident memory of a running show (message boxes: harness.py)."""
 import ctypes
 import ctypes.util
 import os
@@ -8,16 +8,6 @@ import subprocess
 import tempfile
 
 from harness import run
-
-
-def boxes_captioned(caption):
-    """X ids of the mapped top-level windows whose name is exactly `caption`."""
-    out = run(["xwininfo", "-root", "-tree"]).stdout
-    return [m.group(1) for m in re.finditer(r'^\s*(0x[0-9a-f]+) "%s":' % re.escape(caption), out, re.M)]
-
-
-def dismiss_box(window):
-    run(["xdotool", "key", "--window", window, "Return"])
 
 
 def holds_or_catches_signal(pid, number):

@@ -7,16 +7,10 @@ import shutil
 import signal
 import time
 
-from faults_support import (boxes_captioned, catches_signal, dismiss_box, full_screen_state,
-                            holds_or_catches_signal, leave_full_screen, lit_fraction, resident_bytes)
-from harness import Show, check, main, make_media_folder, run, wait_for
-
-
-def wait_for_box(show, caption, timeout=30):
-    def up():
-        check(show.process.poll() is None, "the show exited with %s before the %r box" % (show.process.poll(), caption))
-        return boxes_captioned(caption)
-    return wait_for(up, timeout, "the %r box" % caption)[0]
+from faults_support import (catches_signal, full_screen_state, holds_or_catches_signal, leave_full_screen,
+                            lit_fraction, resident_bytes)
+from harness import (Show, boxes_captioned, check, dismiss_box, find_box, main, make_media_folder, run,
+                     wait_for)
 
 
 def running_then_escape(show):
@@ -32,11 +26,10 @@ def test_no_sound_device_shows_the_box_then_a_silent_show():
     for env in ({"SDL_AUDIODRIVER": "no-such-driver"},
                 {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": missing}):
         with Show(extra_env=env) as show:
-            box = wait_for_box(show, "Sonido")
+            box = find_box("Sonido", timeout=30, show=show)
             time.sleep(0.5)
             check(boxes_captioned("Sonido") == [box], "more than one sound box for %s" % env)
-            dismiss_box(box)
-            wait_for(lambda: not boxes_captioned("Sonido"), 10, "the sound box to close")
+            dismiss_box(box, "Sonido", timeout=10)
             check(not boxes_captioned("Sound"), "a module box after the device failed (%s)" % env)
             running_then_escape(show)
             check("Sonido" not in show.error_output(), "the box went to standard error: %r" % show.error_output())
@@ -67,7 +60,7 @@ def test_sigterm_while_a_start_up_box_is_up_ends_the_show():
         os.unlink(os.path.join(folder, "media", "texturas", "flare.jpg"))
         for sig in (signal.SIGTERM, signal.SIGINT):
             with Show(folder=folder) as show:
-                wait_for_box(show, "BMP Unit")
+                find_box("BMP Unit", timeout=30, show=show)
                 show.process.send_signal(sig)
                 check(show.wait_exit() == 0, "exit code %s after %s" % (show.process.returncode, sig.name))
                 check(not boxes_captioned("BMP Unit"), "the box outlived the show")

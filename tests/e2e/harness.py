@@ -3,7 +3,7 @@
 Each test runs the binary in a fresh working folder (with the default media when make-media exists),
 finds its window by process id, reads the caption, sends keys and takes the focus away; it finds the
 show's message boxes by caption and dismisses them, and reads the screen's pixels. A test ends only the
-processes it started.
+processes it started. The end-to-end tests share these helpers; none keeps a copy of its own.
 """
 import glob
 import os
@@ -67,15 +67,19 @@ class Show:
                                         stdout=subprocess.DEVNULL, stderr=self.stderr, start_new_session=True)
         self.window = None
 
+    def visible_window(self):
+        """The main window when it is mapped and carries the frame caption, else None."""
+        out = run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)]).stdout.split()
+        for window in out:
+            if CAPTION.match(self.caption_of(window)):
+                return window
+        return None
+
     # The main window, once it is mapped and carries the frame caption.
     def find_window(self, timeout=30):
         def found():
             check(self.process.poll() is None, "the show exited early with %s" % self.process.poll())
-            out = run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)]).stdout.split()
-            for window in out:
-                if CAPTION.match(self.caption_of(window)):
-                    return window
-            return None
+            return self.visible_window()
         self.window = wait_for(found, timeout, "the show's window")
         return self.window
 
@@ -145,10 +149,30 @@ def fast_clock_env(rate=10):
     return {"LD_PRELOAD": found[0], "FAKETIME": "+0 x%d" % rate, "FAKETIME_DONT_FAKE_MONOTONIC": "0"}
 
 
+# Message boxes. SDL's boxes are found with xwininfo (`xdotool search --name` does not see them) and
+# dismissed with Return sent to the box window.
+
+BOX_CAPTIONS = ("BMP Unit", "Darorad", "Sound", "Sonido")  # the show's own boxes
+
+
 def named_windows():
     """(window id, name) of every named window on the screen that is mapped, from the whole window tree."""
     out = run(["xwininfo", "-root", "-tree"]).stdout
     return [(m.group(1), m.group(2)) for m in re.finditer(r'^\s*(0x[0-9a-f]+) "((?:[^"\\]|\\.)*)":', out, re.M)]
+
+
+def boxes_captioned(caption):
+    """Ids of the windows in the tree named exactly `caption`."""
+    return [window for window, name in named_windows() if name == caption]
+
+
+def open_boxes():
+    """(window id, caption) of every window captioned as one of the show's boxes, in tree order."""
+    return [(window, name) for window, name in named_windows() if name in BOX_CAPTIONS]
+
+
+def viewable(window):
+    return "IsViewable" in run(["xwininfo", "-id", window]).stdout
 
 
 def box_window(caption):
@@ -160,10 +184,13 @@ def box_window(caption):
     return match.group(1) if match else None
 
 
-def find_box(caption, timeout=15, unexpected=()):
+def find_box(caption, timeout=15, unexpected=(), show=None):
     """Waits for the message box captioned `caption`; fails at once when a box captioned one of `unexpected`
-    shows up first. Returns its window id."""
+    shows up first, or when `show` is given and exits first. Returns its window id."""
     def found():
+        if show is not None:
+            code = show.process.poll()
+            check(code is None, "the show exited with %s before the %r box" % (code, caption))
         for other in unexpected:
             check(box_window(other) is None, "box %r came instead of box %r" % (other, caption))
         return box_window(caption)
@@ -183,6 +210,35 @@ def dismiss_box(window, caption, timeout=5):
         run(["xdotool", "windowactivate", "--sync", window])
         run(["xdotool", "key", "Return"])
         wait_for(lambda: box_window(caption) is None, timeout, "the box %r to close" % caption)
+
+
+def start_through_boxes(show, timeout=60, resend_after=1.5):
+    """Dismisses every box the show puts up during its start-up, in order, until its window shows the
+    frame caption with no box left. Returns the captions of the boxes seen, in the order they came."""
+    seen = []
+    sent = {}  # box window -> time Return was last sent to it
+    deadline = time.monotonic() + timeout
+    while True:
+        code = show.process.poll()
+        check(code is None, "the show exited during start-up with %s after boxes %s" % (code, seen))
+        boxes = open_boxes()
+        for window, caption in boxes:
+            if window not in sent:
+                if not viewable(window):
+                    continue
+                seen.append(caption)
+            elif time.monotonic() - sent[window] < resend_after:
+                continue
+            run(["xdotool", "key", "--window", window, "Return"])
+            sent[window] = time.monotonic()
+        if not boxes:
+            window = show.visible_window()
+            if window:
+                show.window = window
+                return seen
+        if time.monotonic() > deadline:
+            raise Failure("start-up not over after %.0f s; boxes so far %s, open %s" % (timeout, seen, boxes))
+        time.sleep(0.05)
 
 
 class Screenshot:

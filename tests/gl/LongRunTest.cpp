@@ -18,10 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "DefaultMedia.h"
 #include "FakeWindow.h"
 #include "GlTestContext.h"
 #include "MessageBoxCapture.h"
-#include "TempDir.h"
+#include "WorkingFolder.h"
 #include "app/Form1.h"
 #include "app/Frame.h"
 #include "app/Music.h"
@@ -30,8 +31,6 @@
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
-#include "tools/media/DefaultModule.h"
-#include "tools/media/MediaImages.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's count of heap bytes in use (its header is not installed with every compiler).
@@ -86,22 +85,6 @@ size_t ResidentBytes() {
   return size_t(resident) * size_t(sysconf(_SC_PAGESIZE));
 }
 
-// The working folder holds the default media for the show's relative paths while the test runs.
-class InMediaFolder {
- public:
-  InMediaFolder() : previous_(std::filesystem::current_path()) {
-    WriteDefaultImages(dir_.Path() / "media");
-    std::filesystem::create_directories(dir_.Path() / "media" / "musica");
-    media::WriteDefaultModule(dir_.Path() / "media" / "musica" / "359DOT60.IT");
-    std::filesystem::current_path(dir_.Path());
-  }
-  ~InMediaFolder() { std::filesystem::current_path(previous_); }
-
- private:
-  TempDir dir_;
-  std::filesystem::path previous_;
-};
-
 void ExpectFinite(const char* name, float value, size_t frame) {
   ASSERT_TRUE(std::isfinite(value)) << name << " = " << value << " at frame " << frame;
 }
@@ -118,7 +101,7 @@ TEST(LongRun, ADayOfShowAcrossTheTickWrapStaysFiniteContinuousAndFlat) {
   // The scroller's text is placed on the desktop of the end-to-end tests' screen.
   const platform::DesktopRectSource previousDesktop =
       platform::SetDesktopRectSource([] { return platform::Rect{0, 0, 1280, 720}; });
-  InMediaFolder media;
+  WorkingFolder media(DefaultMediaFolder());
   MessageBoxCapture boxes;
 
   GlTestContext gl(160, 120);

@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "RecordTestSupport.h"
+#include "DefaultMedia.h"
 #include "ShowGlSupport.h"
 #include "TempDir.h"
 #include "VideoFile.h"

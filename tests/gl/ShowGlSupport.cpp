@@ -6,33 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 
-#include "TempDir.h"
+#include "DefaultMedia.h"
 #include "app/Frame.h"
-#include "app/MediaTable.h"
 #include "glcontext/UglContext.h"
-#include "tools/media/DefaultModule.h"
-#include "tools/media/MediaImages.h"
-
-const std::filesystem::path& DefaultMediaFolder() {
-  static const auto folder = [] {
-    auto dir = std::make_unique<TempDir>();
-    WriteDefaultImages(dir->Path() / "media");
-    const auto module = dir->Path() / "media" / app::kModulePath;
-    std::filesystem::create_directories(module.parent_path());
-    media::WriteDefaultModule(module);
-    return dir;
-  }();
-  return folder->Path();
-}
 
 ShowRun::ShowRun(int width, int height, const std::filesystem::path& folder)
     : Gl(width, height), Window(width, height) {
   previousTicks_ = platform::SetTickSource([this] { return Now; });
   previousDesktop_ = platform::SetDesktopRectSource([width, height] { return platform::Rect{0, 0, width, height}; });
-  previousFolder_ = std::filesystem::current_path();
-  std::filesystem::current_path(folder.empty() ? DefaultMediaFolder() : folder);
+  folder_.emplace(folder.empty() ? DefaultMediaFolder() : folder);
 
   CreateRenderContext(Window);
   SetupViewport(width, height);
@@ -47,7 +30,7 @@ ShowRun::~ShowRun() {
   DestroyRenderContext();
   app::FreeShow(Live.Show);
   Live.Show.TextFont.reset();
-  std::filesystem::current_path(previousFolder_);
+  folder_.reset();
   platform::SetDesktopRectSource(previousDesktop_);
   platform::SetTickSource(previousTicks_);
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "GlTestContext.h"
 #include "MessageBoxCapture.h"
 #include "PngImage.h"
+#include "WorkingFolder.h"
 #include "app/Frame.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
@@ -45,11 +47,8 @@ class ShowRun {
  private:
   platform::TickSource previousTicks_;
   platform::DesktopRectSource previousDesktop_;
-  std::filesystem::path previousFolder_;
+  std::optional<WorkingFolder> folder_;
 };
-
-// The folder holding the default media/ tree (tunnel, die faces, flare, poster, eleven photos, module).
-const std::filesystem::path& DefaultMediaFolder();
 
 // Pixels of `image` whose colour channels differ from `reference` by more than `tolerance` in any of
 // R, G, B; both the same size.

@@ -5,19 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 
+#include "DefaultMedia.h"
 #include "GlTestContext.h"
 #include "MessageBoxCapture.h"
-#include "TempDir.h"
+#include "WorkingFolder.h"
 #include "app/Frame.h"
 #include "app/Music.h"
 #include "app/ShowClock.h"
 #include "app/ShowScenes.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
-#include "tools/media/DefaultModule.h"
-#include "tools/media/MediaImages.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define DARORAD_LEAK_CHECK 1
@@ -36,26 +34,9 @@ constexpr int kFrames = 600;
 constexpr uint32_t kShowSpanMs = 240000;  // past the scroller's end at 200 s
 constexpr uint32_t kStartTicks = 0xFFFF0000u;  // the tick counter wraps 65.5 s into the show
 
-// The working folder for the length of a scope.
-class InFolder {
- public:
-  explicit InFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-  }
-  ~InFolder() { std::filesystem::current_path(previous_); }
-
- private:
-  std::filesystem::path previous_;
-};
-
 }  // namespace
 
 TEST(ShowLeak, SixHundredFramesOfTheDefaultShowLeakNothing) {
-  TempDir dir;
-  WriteDefaultImages(dir.Path() / "media");
-  std::filesystem::create_directories(dir.Path() / "media/musica");
-  media::WriteDefaultModule(dir.Path() / "media/musica/359DOT60.IT");
-
   uint32_t ticks = kStartTicks;
   const platform::TickSource previousTicks = platform::SetTickSource([&] { return ticks; });
   // The desktop the text is laid out on: the context's size, as a display of that size would give.
@@ -63,7 +44,7 @@ TEST(ShowLeak, SixHundredFramesOfTheDefaultShowLeakNothing) {
       platform::SetDesktopRectSource([] { return platform::Rect{0, 0, 320, 240}; });
   {
     GlTestContext gl(320, 240);
-    InFolder in(dir.Path());
+    WorkingFolder in(DefaultMediaFolder());
     MessageBoxCapture boxes;
     app::LiveShow live;
     app::ShowInputs inputs;

@@ -113,7 +113,7 @@ TEST(TextureLoader, LoadsEachFormatIntoANewBoundTexture) {
   } cases[] = {
       {dir.Write("t.BMP", MakeBmp({.Width = 4, .Height = 2}, Ramp(24))), 3, 4, 2},
       {dir.Write("o.bmp", MakeBmp({.Width = 5, .Height = 3}, bmpData)), 3, 4, 4},
-      {dir.Write("p.Jpg", EncodeJpeg(16, 8, Bytes(16 * 8 * 3, 90), 3, JCS_RGB, JCS_YCbCr)), GL_RGBA, 16, 8},
+      {dir.Write("p.Jpg", EncodeJpeg(16, 8, Bytes(16 * 8 * 3, 90).data(), 100)), GL_RGBA, 16, 8},
       {dir.Write("a.tga", MakeTga({.Depth = 32}, Ramp(16))), GL_RGBA, 2, 2},
       {dir.Write("r.TGA", MakeTga({.ImageType = 10}, {0x83, 1, 2, 3})), 3, 2, 2},
   };

@@ -14,12 +14,12 @@ TEST(DecodeAhead, ResultsInListOrderWithEachFilesOwnOutcome) {
   std::vector<std::string> files;
   for (int i = 0; i < 12; ++i) {
     const int side = 8 + i;
-    files.push_back(dir.Write("p" + std::to_string(i) + ".jpg", EncodeJpeg(side, side / 2, Noise(side, side / 2), 3, JCS_RGB, JCS_YCbCr)));
+    files.push_back(dir.Write("p" + std::to_string(i) + ".jpg", EncodeJpeg(side, side / 2, Noise(side, side / 2).data(), 100)));
   }
   files.insert(files.begin() + 3, dir.Write("text.jpg", "not a picture"));
   files.insert(files.begin() + 5, dir.File("missing.bmp"));
   files.insert(files.begin() + 7, dir.File("ignored.jpeg"));
-  Bytes broken = EncodeJpeg(64, 64, Noise(64, 64), 3, JCS_RGB, JCS_YCbCr);
+  Bytes broken = EncodeJpeg(64, 64, Noise(64, 64).data(), 100);
   broken[FindMarker(broken, 0xDA) + 4] = 0x33;  // the scan names Huffman tables never defined
   files.push_back(dir.Write("broken.jpg", broken));
 
@@ -34,7 +34,7 @@ TEST(DecodeAhead, ResultsInListOrderWithEachFilesOwnOutcome) {
       try { got = ahead.Take(i); } catch (const std::exception& e) { gotError = e.what(); }
       EXPECT_EQ(gotError, expectedError);
       exceptions += !gotError.empty();
-      refusals += got.Kind != TextureKind::None && gotError.empty() && !got.Result.Ok();
+      refusals += got.Kind != nullptr && gotError.empty() && !got.Result.Ok();
       EXPECT_EQ(got.Kind, expected.Kind);
       ASSERT_EQ(got.Result.Ok(), expected.Result.Ok());
       if (got.Result.Ok()) {
@@ -52,14 +52,14 @@ TEST(DecodeAhead, ResultsInListOrderWithEachFilesOwnOutcome) {
 TEST(DecodeAhead, StoppingEarlyJoinsTheWorkers) {
   TempDir dir;
   std::vector<std::string> files;
-  for (int i = 0; i < 20; ++i) files.push_back(dir.Write(std::to_string(i) + ".jpg", EncodeJpeg(64, 64, Noise(64, 64), 3, JCS_RGB, JCS_YCbCr)));
+  for (int i = 0; i < 20; ++i) files.push_back(dir.Write(std::to_string(i) + ".jpg", EncodeJpeg(64, 64, Noise(64, 64).data(), 100)));
   DecodeAhead ahead(files, 4, 2);
   EXPECT_TRUE(ahead.Take(0).Result.Ok());
 }  // the destructor must return although 19 files were never taken
 
 TEST(DecodeAhead, BuildsTheMipmapChainAheadWhenGivenTheTextureSizeLimit) {
   TempDir dir;
-  const std::string photo = dir.Write("p.jpg", EncodeJpeg(40, 30, Noise(40, 30), 3, JCS_RGB, JCS_YCbCr));
+  const std::string photo = dir.Write("p.jpg", EncodeJpeg(40, 30, Noise(40, 30).data(), 100));
   const std::string text = dir.Write("t.jpg", "not a picture");
   DecodeAhead ahead({photo, text}, 2, 0, 16);
   const DecodedFile first = ahead.Take(0);

@@ -6,16 +6,14 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "WorkingFolder.h"
 #include "app/MediaTable.h"
 #include "platform/FileSearch.h"
 
 namespace {
 std::vector<std::string> Photos(const TempDir& dir) {
-  const auto cwd = std::filesystem::current_path();
-  std::filesystem::current_path(dir.Path());
-  auto found = platform::FindFiles(app::PhotoPattern("media"), app::kPhotoAttributes);
-  std::filesystem::current_path(cwd);
-  return found;
+  WorkingFolder in(dir.Path());
+  return platform::FindFiles(app::PhotoPattern("media"), app::kPhotoAttributes);
 }
 }  // namespace
 

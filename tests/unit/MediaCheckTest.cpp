@@ -3,19 +3,20 @@
 #include <filesystem>
 #include <sstream>
 
+#include "DefaultMedia.h"
 #include "TempDir.h"
+#include "WorkingFolder.h"
 #include "tools/check/MediaCheck.h"
-#include "tools/media/DefaultModule.h"
 #include "tools/media/MediaImages.h"
 
 namespace {
 // Runs the check in `dir`, as the tool runs in the show's folder.
 bool CheckIn(const TempDir& dir, std::string& report) {
-  const auto cwd = std::filesystem::current_path();
-  std::filesystem::current_path(dir.Path());
   std::ostringstream out;
-  const bool ok = CheckMediaTree(out);
-  std::filesystem::current_path(cwd);
+  const bool ok = [&] {
+    WorkingFolder in(dir.Path());
+    return CheckMediaTree(out);
+  }();
   report = out.str();
   return ok;
 }
@@ -23,9 +24,7 @@ bool CheckIn(const TempDir& dir, std::string& report) {
 
 TEST(MediaCheck, DefaultMediaPassesAndNamesTheNinePhotosUsed) {
   TempDir dir;
-  WriteDefaultImages(dir.Path() / "media");
-  std::filesystem::create_directories(dir.Path() / "media/musica");
-  media::WriteDefaultModule(dir.Path() / "media/musica/359DOT60.IT");
+  WriteDefaultMedia(dir.Path() / "media");
   std::string report;
   EXPECT_TRUE(CheckIn(dir, report)) << report;
   EXPECT_NE(report.find("media/texturas/tunnel2.bmp: OK 256x256 RGB\n"), std::string::npos) << report;

@@ -5,11 +5,10 @@
 #include <filesystem>
 #include <sstream>
 
+#include "DefaultMedia.h"
 #include "TempDir.h"
 #include "app/MediaTable.h"
 #include "tools/check/MediaCheck.h"
-#include "tools/media/DefaultModule.h"
-#include "tools/media/MediaImages.h"
 
 TEST(MediaTable, PathsBelowTheRoot) {
   struct Case {
@@ -32,10 +31,7 @@ TEST(MediaTable, PathsBelowTheRoot) {
 TEST(MediaTable, MakeMediaWritesEveryRowAndTheCheckReadsAnyRoot) {
   TempDir dir;
   const std::filesystem::path root = dir.Path() / "tarjeta";
-  WriteDefaultImages(root);
-  const std::filesystem::path module = root / app::kModulePath;
-  std::filesystem::create_directories(module.parent_path());
-  media::WriteDefaultModule(module);
+  WriteDefaultMedia(root);
   for (const app::MediaTexture& texture : app::kMediaTextures)
     EXPECT_TRUE(std::filesystem::is_regular_file(app::MediaPath(root.string(), texture.RelativePath)))
         << texture.RelativePath;

@@ -5,6 +5,7 @@
 
 #include "MessageBoxCapture.h"
 #include "TempDir.h"
+#include "WorkingFolder.h"
 #include "app/Frame.h"
 #include "textures/TextureBuilder.h"
 #include "tools/media/MediaImages.h"
@@ -15,16 +16,14 @@ TEST(NoContext, TexturesStartUpAndFramesAreHarmless) {
 
   TempDir dir;
   WriteDefaultImages(dir.Path() / "media");
-  const auto cwd = std::filesystem::current_path();
-  std::filesystem::current_path(dir.Path());
   app::LiveShow live;
   {
+    WorkingFolder in(dir.Path());
     MessageBoxCapture boxes;
     app::StartLiveShow(live, {});
     ASSERT_EQ(boxes.Boxes.size(), 1u);  // only the music's: no module in this folder
     EXPECT_EQ(boxes.Boxes[0].Caption, "Sound");
   }
-  std::filesystem::current_path(cwd);
   EXPECT_EQ(live.Show.TunnelTexture, 0u);
   EXPECT_EQ(live.Show.PhotoTextures[0], 0u);
   for (float t : {0.0f, 45000.0f, 120000.0f, 150000.0f}) {

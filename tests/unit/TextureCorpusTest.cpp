@@ -13,10 +13,8 @@
 #include <new>
 #include <sstream>
 
-#include "textures/BmpDecoder.h"
 #include "textures/JpegDecoder.h"
 #include "textures/TextureKind.h"
-#include "textures/TgaDecoder.h"
 
 // Heap accounting for everything allocated with operator new in this program.
 namespace {
@@ -70,7 +68,7 @@ std::vector<Entry> ReadManifest(const fs::path& dir) {
     std::vector<std::string> fields;
     std::stringstream fieldsIn(line);
     for (std::string f; std::getline(fieldsIn, f, '\t');) fields.push_back(f);
-    if (fields.size() >= 5 && TextureKindOf(fields[0]) != TextureKind::None) entries.push_back({fields[0], fields[4]});
+    if (fields.size() >= 5 && textures::TextureKindOf(fields[0])) entries.push_back({fields[0], fields[4]});
   }
   return entries;
 }
@@ -126,28 +124,23 @@ Expectation Expect(const Entry& e) {
 }
 
 DecodeResult Decode(const std::string& path) {
-  switch (TextureKindOf(path)) {
-    case TextureKind::Bmp: return DecodeBmpFile(path);
-    case TextureKind::Jpeg: return DecodeJpegFile(path);
-    case TextureKind::Tga: return DecodeTgaFile(path);
-    case TextureKind::None: break;
-  }
-  return {};
+  const textures::TextureKind* kind = textures::TextureKindOf(path);
+  return kind ? kind->DecodeFile(path) : DecodeResult{};
 }
 
 // The most a decode may allocate for a file of fileSize bytes.
 int64_t AllocationCap(const std::string& path, uint64_t fileSize) {
-  switch (TextureKindOf(path)) {
-    case TextureKind::Tga: {
-      std::ifstream in(path, std::ios::binary);
-      char header[3] = {};
-      in.read(header, 3);
-      if (header[2] == 10) return int64_t(fileSize) * 130 + 65536;
-      return int64_t(fileSize) + 65536;
-    }
-    case TextureKind::Jpeg: return int64_t(JpegLimits{}.MaxPixels) * 4 + (1 << 20);
-    default: return int64_t(fileSize) + 65536;
+  const textures::TextureKind* kind = textures::TextureKindOf(path);
+  const std::string ending = kind ? kind->Ending : "";
+  if (ending == ".TGA") {
+    std::ifstream in(path, std::ios::binary);
+    char header[3] = {};
+    in.read(header, 3);
+    if (header[2] == 10) return int64_t(fileSize) * 130 + 65536;
+    return int64_t(fileSize) + 65536;
   }
+  if (ending == ".JPG") return int64_t(JpegLimits{}.MaxPixels) * 4 + (1 << 20);
+  return int64_t(fileSize) + 65536;
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
-// Small image files written byte by byte (BMP, TGA) or with the real libjpeg encoder (JPEG), for the
+// Small image files written byte by byte (BMP, TGA) or with the media tools' JPEG encoder, for the
 // texture loader tests.
 #pragma once
-#include <stdio.h>
-// jpeglib.h needs stdio.h first.
-#include <jpeglib.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
+
+#include "tools/media/JpegWriter.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -73,36 +71,6 @@ inline Bytes MakeTga(const TgaSpec& s, const Bytes& data, const Bytes& id = {}) 
   b.insert(b.end(), id.begin(), id.end());
   b.insert(b.end(), data.begin(), data.end());
   return b;
-}
-
-// Encodes width x height pixels of `components` bytes each (top row first, as JPEG stores them) in
-// colour space `in`, stored as `stored`.
-inline Bytes EncodeJpeg(int width, int height, const Bytes& pixels, int components, J_COLOR_SPACE in,
-                        J_COLOR_SPACE stored, int quality = 100) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = JDIMENSION(width);
-  c.image_height = JDIMENSION(height);
-  c.input_components = components;
-  c.in_color_space = in;
-  jpeg_set_defaults(&c);
-  jpeg_set_colorspace(&c, stored);
-  jpeg_set_quality(&c, quality, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(pixels.data() + size_t(c.next_scanline) * width * components);
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  Bytes result(out, out + size);
-  std::free(out);
-  return result;
 }
 
 // An RGB picture whose top half is `top` and bottom half `bottom`, top row first.

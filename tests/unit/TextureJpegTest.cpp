@@ -22,7 +22,7 @@ void ExpectNear(const uint8_t* pixel, int r, int g, int b, int a, const char* wh
 }
 
 Bytes RedOverBlue(int width = 16, int height = 16) {
-  return EncodeJpeg(width, height, TwoBands(width, height, {250, 10, 10}, {10, 10, 250}), 3, JCS_RGB, JCS_YCbCr);
+  return EncodeJpeg(width, height, TwoBands(width, height, {250, 10, 10}, {10, 10, 250}).data(), 100);
 }
 
 // The JPEG with its frame header saying width x height.
@@ -61,7 +61,7 @@ TEST(JpegDecoder, OddSizesDecodeWhole) {
 TEST(JpegDecoder, GreyscaleGivesEqualChannels) {
   Bytes grey(24 * 8);
   for (size_t i = 0; i < grey.size(); ++i) grey[i] = uint8_t(i);
-  const DecodeResult r = Decode(EncodeJpeg(24, 8, grey, 1, JCS_GRAYSCALE, JCS_GRAYSCALE));
+  const DecodeResult r = Decode(EncodeJpeg(24, 8, grey.data(), 100, JpegLayout::GreyAsGrey));
   ASSERT_TRUE(r.Ok()) << r.Failure.Text;
   bool varied = false;
   for (size_t i = 0; i < r.Image->Pixels.size(); i += 4) {
@@ -82,8 +82,8 @@ TEST(JpegDecoder, InvertedCmykAndYcckBecomeRgb) {
       const uint8_t top[4] = {255, 0, 255, 255}, bottom[4] = {255, 255, 255, 128};
       std::copy(y < 8 ? top : bottom, (y < 8 ? top : bottom) + 4, p);
     }
-  for (J_COLOR_SPACE stored : {JCS_CMYK, JCS_YCCK}) {
-    const DecodeResult r = Decode(EncodeJpeg(16, 16, cmyk, 4, JCS_CMYK, stored));
+  for (JpegLayout layout : {JpegLayout::CmykAsCmyk, JpegLayout::CmykAsYcck}) {
+    const DecodeResult r = Decode(EncodeJpeg(16, 16, cmyk.data(), 100, layout));
     ASSERT_TRUE(r.Ok()) << r.Failure.Text;
     ExpectNear(&r.Image->Pixels[0], 128, 128, 128, 255, "bottom: grey");
     ExpectNear(&r.Image->Pixels[(15 * 16) * 4], 255, 0, 255, 255, "top: magenta");
@@ -123,7 +123,7 @@ TEST(JpegDecoder, PicturesAboveTheCapAreRefusedBeforeDecoding) {
 }
 
 TEST(JpegDecoder, TruncatedDataStillLoads) {
-  const Bytes good = EncodeJpeg(64, 64, Noise(64, 64), 3, JCS_RGB, JCS_YCbCr, 90);
+  const Bytes good = EncodeJpeg(64, 64, Noise(64, 64).data(), 90);
   const Bytes cut(good.begin(), good.begin() + good.size() * 2 / 3);
   const DecodeResult r = Decode(cut);
   ASSERT_TRUE(r.Ok()) << r.Failure.Text;

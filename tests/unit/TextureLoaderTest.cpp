@@ -16,14 +16,22 @@
 TEST(TextureKind, RoutesByTheLastFourCharactersIgnoringAsciiCase) {
   struct Case {
     const char* name;
-    TextureKind kind;
+    const char* ending;  // the kind's, or nullptr for none
   } cases[] = {
-      {"a.Jpg", TextureKind::Jpeg}, {"A.JPG", TextureKind::Jpeg}, {"fotos/x.bmp.jpg", TextureKind::Jpeg},
-      {"t.bmp", TextureKind::Bmp},  {"T.TGA", TextureKind::Tga},  {"x.jpeg", TextureKind::None},
-      {"jpg", TextureKind::None},   {".jp", TextureKind::None},   {"", TextureKind::None},
-      {".JPG", TextureKind::Jpeg},  {"x.jpg ", TextureKind::None}, {"x.\xCApg", TextureKind::None},
+      {"a.Jpg", ".JPG"}, {"A.JPG", ".JPG"},   {"fotos/x.bmp.jpg", ".JPG"}, {"t.bmp", ".BMP"},
+      {"T.TGA", ".TGA"}, {"x.jpeg", nullptr}, {"jpg", nullptr},            {".jp", nullptr},
+      {"", nullptr},     {".JPG", ".JPG"},    {"x.jpg ", nullptr},         {"x.\xCApg", nullptr},
   };
-  for (const Case& c : cases) EXPECT_EQ(TextureKindOf(c.name), c.kind) << c.name;
+  for (const Case& c : cases) {
+    const textures::TextureKind* kind = textures::TextureKindOf(c.name);
+    if (!c.ending) {
+      EXPECT_EQ(kind, nullptr) << c.name;
+    } else {
+      ASSERT_NE(kind, nullptr) << c.name;
+      EXPECT_STREQ(kind->Ending, c.ending) << c.name;
+    }
+  }
+  EXPECT_EQ(textures::TextureEndingsText(), ".bmp, .jpg or .tga");
 }
 
 TEST(TextureLoader, FailedLoadsShowTheirBoxAndKeepTheVariable) {
@@ -53,7 +61,7 @@ TEST(TextureLoader, FailedLoadsShowTheirBoxAndKeepTheVariable) {
 
 TEST(TextureLoader, OtherEndingsRunNoLoaderAndShowNothing) {
   TempDir dir;
-  const std::string jpeg = dir.Write("photo.jpeg", EncodeJpeg(8, 8, Bytes(8 * 8 * 3, 100), 3, JCS_RGB, JCS_YCbCr));
+  const std::string jpeg = dir.Write("photo.jpeg", EncodeJpeg(8, 8, Bytes(8 * 8 * 3, 100).data(), 100));
   MessageBoxCapture boxes;
   GLuint texture = 77;
   for (const std::string& name : {jpeg, std::string("jpg"), std::string("a.b"), dir.File("x.png")}) LoadTextureFile(name, texture);
@@ -75,7 +83,7 @@ TEST(TextureCheck, OneLinePerFileWithSizeOrTheShowsMessage) {
   TempDir dir;
   const std::string bmp = dir.Write("t.bmp", MakeBmp({.Width = 5, .Height = 1}, Ramp(16)));
   const std::string tga = dir.Write("t.TGA", MakeTga({.Depth = 32}, Ramp(16)));
-  const std::string jpg = dir.Write("p.jpg", EncodeJpeg(9, 4, Bytes(9 * 4 * 3, 100), 3, JCS_RGB, JCS_YCbCr));
+  const std::string jpg = dir.Write("p.jpg", EncodeJpeg(9, 4, Bytes(9 * 4 * 3, 100).data(), 100));
   const std::string bad = dir.Write("bad.bmp", MakeBmp({.BitCount = 8}, Ramp(24)));
   const std::string stub = dir.Write("stub.tga", Bytes(3, 0));
   struct Case {

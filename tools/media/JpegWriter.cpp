@@ -12,7 +12,7 @@
 namespace {
 
 // libjpeg reports errors through error_exit, which must not return; it becomes this exception at
-// the library's edge and is caught in WriteJpeg.
+// the library's edge (WriteJpeg catches it).
 struct JpegError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -55,8 +55,25 @@ void TermDestination(j_compress_ptr cinfo) {
   dest->out->insert(dest->out->end(), dest->chunk.begin(), dest->chunk.begin() + ptrdiff_t(used));
 }
 
-// Compresses the picture into bytes; throws JpegError when libjpeg fails.
-std::vector<uint8_t> Compress(int width, int height, const uint8_t* rgb, int quality) {
+struct LayoutSpaces {
+  int components;
+  J_COLOR_SPACE in, stored;
+};
+
+LayoutSpaces SpacesOf(JpegLayout layout) {
+  switch (layout) {
+    case JpegLayout::GreyAsGrey: return {1, JCS_GRAYSCALE, JCS_GRAYSCALE};
+    case JpegLayout::CmykAsCmyk: return {4, JCS_CMYK, JCS_CMYK};
+    case JpegLayout::CmykAsYcck: return {4, JCS_CMYK, JCS_YCCK};
+    case JpegLayout::RgbAsYCbCr: break;
+  }
+  return {3, JCS_RGB, JCS_YCbCr};
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeJpeg(int width, int height, const uint8_t* pixels, int quality, JpegLayout layout) {
+  const LayoutSpaces spaces = SpacesOf(layout);
   std::vector<uint8_t> bytes;
   VectorDestination dest{};
   dest.out = &bytes;
@@ -74,14 +91,15 @@ std::vector<uint8_t> Compress(int width, int height, const uint8_t* rgb, int qua
     cinfo.dest = &dest.mgr;
     cinfo.image_width = JDIMENSION(width);
     cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
+    cinfo.input_components = spaces.components;
+    cinfo.in_color_space = spaces.in;
     jpeg_set_defaults(&cinfo);
+    jpeg_set_colorspace(&cinfo, spaces.stored);
     jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
-    const size_t stride = size_t(width) * 3;
+    const size_t stride = size_t(width) * size_t(spaces.components);
     while (cinfo.next_scanline < cinfo.image_height) {
-      JSAMPROW row = const_cast<JSAMPROW>(rgb + size_t(cinfo.next_scanline) * stride);
+      JSAMPROW row = const_cast<JSAMPROW>(pixels + size_t(cinfo.next_scanline) * stride);
       jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -93,15 +111,13 @@ std::vector<uint8_t> Compress(int width, int height, const uint8_t* rgb, int qua
   return bytes;
 }
 
-}  // namespace
-
 bool WriteJpeg(const std::filesystem::path& path, int width, int height, const uint8_t* rgb, int quality) {
   assert(width > 0 && height > 0 && width <= JPEG_MAX_DIMENSION && height <= JPEG_MAX_DIMENSION);
   assert(rgb != nullptr);
   assert(quality >= 1 && quality <= 100);
   std::vector<uint8_t> bytes;
   try {
-    bytes = Compress(width, height, rgb, quality);
+    bytes = EncodeJpeg(width, height, rgb, quality);
   } catch (const JpegError&) {
     return false;
   }

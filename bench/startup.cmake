@@ -1,4 +1,0 @@
-add_executable(make-big-photos MakeBigPhotos.cpp)
-target_link_libraries(make-big-photos PRIVATE darorad_media_images)
-add_executable(startup_textures_bench StartupTexturesBench.cpp)
-target_link_libraries(startup_textures_bench PRIVATE darorad_textures darorad_platform darorad_gltest)

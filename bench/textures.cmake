@@ -1,2 +1,0 @@
-add_executable(texture_bench TextureBench.cpp)
-target_link_libraries(texture_bench PRIVATE darorad_textures darorad_media_images darorad_gltest benchmark::benchmark)

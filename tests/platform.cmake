@@ -1,9 +1,0 @@
-darorad_test(platform_unit_tests LABEL unit
-  SOURCES unit/MessageBoxTest.cpp unit/ClockTest.cpp unit/ApplicationTest.cpp unit/ShowClockTest.cpp
-  LIBS darorad_app)
-darorad_test(gl_harness_tests LABEL gl
-  SOURCES gl/GlHarnessTest.cpp)
-darorad_test(shell_gl_tests LABEL gl
-  SOURCES gl/ViewTest.cpp gl/Form1Test.cpp
-  LIBS darorad_app)
-darorad_e2e_test(e2e_window ${CMAKE_CURRENT_SOURCE_DIR}/e2e/window_test.py)
