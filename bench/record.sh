@@ -55,7 +55,7 @@ timed encode ffmpeg -v error -y \
   -f rawvideo -pix_fmt rgba -video_size "$size" -framerate "$fps" -i "$work/raw/frames.rgba" \
   -f f32le -ar 48000 -ac 2 -i "$work/raw/sound.f32" \
   -sws_flags bilinear+accurate_rnd+bitexact+full_chroma_inp -vf vflip,format=yuv420p \
-  -c:v libx264 -preset veryfast -crf 18 -threads 6 -x264-params sliced-threads=1:rc-lookahead=5:bframes=2 \
+  -c:v libx264 -preset veryfast -crf 18 -threads 6 -x264-params sliced-threads=1:rc-lookahead=3:bframes=1 \
   -g $((4 * fps)) \
   -color_primaries bt709 -color_trc bt709 -colorspace bt709 -color_range tv \
   -c:a aac -b:a 192k -movflags +faststart -fflags +bitexact "$work/alone.mp4"

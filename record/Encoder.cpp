@@ -19,7 +19,8 @@ namespace {
 // Thread counts are fixed, not taken from the machine, because libx264's and libvpx's output depends on
 // them. libx264 works on slices of one picture at a time rather than on several pictures at once: each
 // picture in flight costs it about 7 MB at 1920x1080, and frame threads, their look-ahead and B-frames
-// would hold some 30 of them (about 290 MB); slices with a short look-ahead hold about a third of that.
+// would hold some 30 of them (about 290 MB); slices with a look-ahead of three and one B-frame hold about
+// a third of that.
 constexpr int kX264Threads = 6;
 constexpr int kVideoThreads = 8;
 
@@ -141,7 +142,7 @@ AVCodecContext* Encoder::State::OpenVideo(const ContainerCodecs& codecs, int fps
     // pictures look clean on a 1080p screen.
     SetOption(c, "preset", "veryfast");
     SetOption(c, "crf", "18");
-    SetOption(c, "x264-params", "sliced-threads=1:rc-lookahead=5:bframes=2");
+    SetOption(c, "x264-params", "sliced-threads=1:rc-lookahead=3:bframes=1");
   } else if (std::string(codecs.videoEncoder) == "libvpx-vp9") {
     c->thread_count = kVideoThreads;
     c->gop_size = 4 * fps;
