@@ -21,10 +21,13 @@
 namespace {
 
 // Runs the program in the default media's folder with DISPLAY unset; its exit status. Standard error goes
-// to `errors`.
+// to `errors`. In a sanitizer build the program's exit-time leak check is left out: LeakSanitizer's
+// tracer can fault while Mesa's rendering threads are still running at exit (app_leak_gl_tests checks
+// the show's leaks in a process of its own).
 int Record(const std::string& arguments, const std::string& errors) {
-  const std::string command = "cd '" + DefaultMediaFolder().string() + "' && env -u DISPLAY '" DARORAD_BINARY "' " +
-                              arguments + " 2>'" + errors + "'";
+  const std::string command = "cd '" + DefaultMediaFolder().string() +
+                              "' && env -u DISPLAY ASAN_OPTIONS=detect_leaks=0 '" DARORAD_BINARY "' " + arguments +
+                              " 2>'" + errors + "'";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
