@@ -148,6 +148,45 @@ std::string ToDisplayText(const std::string& text) {
   return out;
 }
 
+std::string BreakLongLines(const std::string& text, size_t maxChars) {
+  std::string out;
+  out.reserve(text.size() + text.size() / maxChars + 1);
+  size_t lineStart = 0;
+  while (lineStart <= text.size()) {
+    size_t lineEnd = text.find('\n', lineStart);
+    if (lineEnd == std::string::npos) lineEnd = text.size();
+    size_t at = lineStart;
+    while (true) {
+      // The byte after the first maxChars characters from `at`, and the best break before it.
+      size_t limit = at, chars = 0, lastSeparator = 0, lastSpace = 0;
+      while (limit < lineEnd && chars < maxChars) {
+        if (text[limit] == '/' || text[limit] == '\\') lastSeparator = limit + 1;
+        if (text[limit] == ' ' && limit > at) lastSpace = limit;
+        ++limit;
+        while (limit < lineEnd && (text[limit] & 0xC0) == 0x80) ++limit;
+        ++chars;
+      }
+      if (limit == lineEnd) break;
+      if (lastSeparator > at) {
+        out.append(text, at, lastSeparator - at);
+        at = lastSeparator;
+      } else if (lastSpace > at) {
+        out.append(text, at, lastSpace - at);
+        at = lastSpace + 1;
+      } else {
+        out.append(text, at, limit - at);
+        at = limit;
+      }
+      out += '\n';
+    }
+    out.append(text, at, lineEnd - at);
+    if (lineEnd == text.size()) break;
+    out += '\n';
+    lineStart = lineEnd + 1;
+  }
+  return out;
+}
+
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
   return std::exchange(CurrentHandler(), std::move(handler));
 }
@@ -162,7 +201,7 @@ void ShowMessageBox(const std::string& text, const std::string& caption, Message
   const std::string shownText = ToDisplayText(text);
   const std::string shownCaption = ToDisplayText(caption);
   const Uint32 flags = icon == MessageIcon::Error ? SDL_MESSAGEBOX_ERROR : 0;
-  if (ShowInterruptible(flags, shownCaption, shownText) != 0)
+  if (ShowInterruptible(flags, shownCaption, BreakLongLines(shownText)) != 0)
     std::fprintf(stderr, "%s: %s\n", shownCaption.c_str(), shownText.c_str());
   ++boxesShown;
 }

@@ -7,14 +7,16 @@
 // Application, Timer,   the message loop with idle passes and Done,      Application.cpp     ScriptedEvents (tests/
 //   ApplicationEvents   timers fired by the loop, activation events                          support): an EventSource
 // Event, EventSource    what the loop receives from the window system    SdlWindow.cpp       ScriptedEvents
+// OwnBoxFocusFilter     keeps the focus moves of our own boxes from the  OwnBoxFocusFilter   ScriptedEvents and a
+//                       loop (SdlEventSource applies it)                 .cpp                box counter
 // Window                the main window: caption, size, covering the     SdlWindow.cpp       FakeWindow (tests/support)
 //                       screen, the GL context and buffer swap                               over a headless context
 // StartVideo, StopVideo the video subsystem; refuses running without a   SdlWindow.cpp       -
 //   LastVideoError      real display
 // GetTickCount          the 32-bit millisecond tick counter (monotonic)  Clock.cpp           SetTickSource
 // GetDesktopRect        the desktop rectangle the text is projected on   Desktop.cpp         SetDesktopRectSource
-// ShowMessageBox        modal boxes (Windows-1252 texts shown as UTF-8)  MessageBox.cpp      SetMessageBoxHandler
-//                                                                                            (MessageBoxCapture)
+// ShowMessageBox        modal boxes (Windows-1252 texts shown as UTF-8,  MessageBox.cpp      SetMessageBoxHandler
+//   BreakLongLines      long lines broken to fit)                                            (MessageBoxCapture)
 // FindFiles,            the photo search: mask, attributes, byte order   FileSearch.cpp      real temporary folders
 //   MatchesMask
 // ShowCursor,           the cursor, the screen saver, held termination   System.cpp          -
@@ -40,6 +42,7 @@
 #include "platform/FileSearch.h"
 #include "platform/MessageBox.h"
 #include "platform/OffscreenContext.h"
+#include "platform/OwnBoxFocusFilter.h"
 #include "platform/SdlWindow.h"
 #include "platform/System.h"
 #include "platform/Window.h"

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
 #include "platform/System.h"
+
+// Last: Xlib's macros (None, Status...) would clash with names in the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 namespace platform {
 
@@ -76,9 +79,28 @@ void SdlWindow::ShowCoveringScreen() {
   // honour the full-screen request; with one, the request keeps it there.
   SDL_SetWindowPosition(window_, bounds.x, bounds.y);
   SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  if (!context_) PaintBlackWithoutGl();
   SDL_ShowWindow(window_);
   SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_RaiseWindow(window_);
+}
+
+// Under X11 the server itself paints the window's background, at every exposure and every size; other
+// window systems get the window's own surface filled once.
+void SdlWindow::PaintBlackWithoutGl() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+    Display* display = info.info.x11.display;
+    XSetWindowBackground(display, info.info.x11.window, BlackPixel(display, DefaultScreen(display)));
+    XClearWindow(display, info.info.x11.window);
+    XFlush(display);
+    return;
+  }
+  if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(window_);
+  }
 }
 
 int SdlWindow::Width() const {
@@ -113,18 +135,23 @@ void SdlWindow::SwapBuffers() {
   if (context_) SDL_GL_SwapWindow(window_);
 }
 
-bool SdlEventSource::Translate(const SDL_Event& in, Event& out) {
+SdlEventSource::SdlEventSource(const SdlWindow& window)
+    : translated_(SDL_GetWindowID(window.Handle())), filtered_(translated_, MessageBoxesShown) {}
+
+namespace {
+// False for what the loop does not handle, and for what is about another window than `windowId`.
+bool Translate(const SDL_Event& in, uint32_t windowId, Event& out) {
   switch (in.type) {
-    case SDL_QUIT:  // also what SDL makes of SIGINT and SIGTERM
+    case SDL_QUIT:  // also what SDL makes of SIGINT and SIGTERM (SIGHUP is raised as SIGTERM)
       out = {Event::Kind::CloseRequest};
       return true;
     case SDL_KEYDOWN:
-      if (in.key.windowID != windowId_) return false;
+      if (in.key.windowID != windowId) return false;
       out = {Event::Kind::KeyDown};
       out.key = in.key.keysym.sym == SDLK_ESCAPE ? 27 : int(in.key.keysym.sym & 0xFFFF);
       return true;
     case SDL_WINDOWEVENT:
-      if (in.window.windowID != windowId_) return false;
+      if (in.window.windowID != windowId) return false;
       switch (in.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           out = {Event::Kind::Activate};
@@ -148,42 +175,21 @@ bool SdlEventSource::Translate(const SDL_Event& in, Event& out) {
   }
 }
 
-// A box of our own takes the X focus from the main window while it is up; on the desktop the show was
-// designed for, a box of the same application does not deactivate it. Focus changes queued while a box
-// was up are therefore dropped.
-void SdlEventSource::DropFocusChangesOfOwnBoxes() {
-  const unsigned shown = MessageBoxesShown();
-  if (shown == boxesSeen_) return;
-  boxesSeen_ = shown;
-  SDL_PumpEvents();
-  std::vector<SDL_Event> kept(64);
-  int n;
-  std::vector<SDL_Event> all;
-  while ((n = SDL_PeepEvents(kept.data(), int(kept.size()), SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT)) > 0)
-    all.insert(all.end(), kept.begin(), kept.begin() + n);
-  for (SDL_Event& e : all) {
-    const bool focus = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
-    if (!focus) SDL_PushEvent(&e);
-  }
-}
+}  // namespace
 
-SdlEventSource::SdlEventSource(const SdlWindow& window) : windowId_(SDL_GetWindowID(window.Handle())) {}
-
-bool SdlEventSource::Poll(Event& event) {
-  DropFocusChangesOfOwnBoxes();
+bool SdlEventSource::Translated::Poll(Event& event) {
   SDL_Event in;
   while (SDL_PollEvent(&in))
-    if (Translate(in, event)) return true;
+    if (Translate(in, windowId_, event)) return true;
   return false;
 }
 
-bool SdlEventSource::Wait(Event& event, uint32_t timeoutMs) {
-  DropFocusChangesOfOwnBoxes();
+bool SdlEventSource::Translated::Wait(Event& event, uint32_t timeoutMs) {
   SDL_Event in;
   const int got = timeoutMs == kWaitForever ? SDL_WaitEvent(&in)
                                             : SDL_WaitEventTimeout(&in, int(std::min<uint32_t>(timeoutMs, INT32_MAX)));
   // Any event ends the wait, as any message would; one the loop does not handle is dropped here.
-  return got && Translate(in, event);
+  return got && Translate(in, windowId_, event);
 }
 
 }  // namespace platform

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "platform/Events.h"
+#include "platform/OwnBoxFocusFilter.h"
 #include "platform/Window.h"
 
-// SDL's own types, declared as SDL declares them so that only platform/*.cpp include SDL.
+// SDL's own type, declared as SDL declares it so that only platform/*.cpp include SDL.
 struct SDL_Window;
-union SDL_Event;
 
 namespace platform {
 
@@ -39,6 +39,7 @@ class SdlWindow final : public Window {
 
   void SetCaption(const std::string& caption) override;
   std::string Caption() const override;
+  // Shows the window; without an OpenGL context it is painted black and kept black.
   void ShowCoveringScreen() override;
   int Width() const override;
   int Height() const override;
@@ -49,23 +50,35 @@ class SdlWindow final : public Window {
   void SwapBuffers() override;
 
  private:
+  // A window that OpenGL does not draw stays black, as an empty window of the design's platform does.
+  void PaintBlackWithoutGl();
+
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   int depthBits_ = 0;
 };
 
-// Events of the main window and the application, translated for the message loop.
+// Events of the main window and the application, translated for the message loop, without the focus
+// moves of our own message boxes.
 class SdlEventSource final : public EventSource {
  public:
   explicit SdlEventSource(const SdlWindow& window);
-  bool Poll(Event& event) override;
-  bool Wait(Event& event, uint32_t timeoutMs) override;
+  bool Poll(Event& event) override { return filtered_.Poll(event); }
+  bool Wait(Event& event, uint32_t timeoutMs) override { return filtered_.Wait(event, timeoutMs); }
 
  private:
-  bool Translate(const union SDL_Event& in, Event& out);
-  void DropFocusChangesOfOwnBoxes();
-  uint32_t windowId_;
-  unsigned boxesSeen_ = 0;
+  // Every event SDL reports for the main window and the application, translated.
+  class Translated final : public EventSource {
+   public:
+    explicit Translated(uint32_t windowId) : windowId_(windowId) {}
+    bool Poll(Event& event) override;
+    bool Wait(Event& event, uint32_t timeoutMs) override;
+
+   private:
+    uint32_t windowId_;
+  };
+  Translated translated_;
+  OwnBoxFocusFilter filtered_;
 };
 
 }  // namespace platform

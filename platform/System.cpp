@@ -37,8 +37,12 @@ sigset_t TerminationSignals() {
   sigemptyset(&set);
   sigaddset(&set, SIGINT);
   sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
   return set;
 }
+
+// The terminal that started the show went away: a termination request like any other.
+void OnHangUp(int) { raise(SIGTERM); }
 }  // namespace
 
 void HoldTerminationRequests() {
@@ -47,6 +51,14 @@ void HoldTerminationRequests() {
 }
 
 void AcceptTerminationRequests() {
+  struct sigaction hangUp {};
+  sigaction(SIGHUP, nullptr, &hangUp);
+  if (hangUp.sa_handler == SIG_DFL) {  // one ignored from the start (nohup) stays ignored
+    hangUp.sa_handler = OnHangUp;
+    sigemptyset(&hangUp.sa_mask);
+    hangUp.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &hangUp, nullptr);
+  }
   const sigset_t set = TerminationSignals();
   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }

@@ -13,7 +13,7 @@ bool ScreenSaverEnabled();
 // it until the process ends). The user's stored settings are never written.
 void SetScreenSaverActive(bool active);
 
-// Termination requests (SIGINT, SIGTERM) sent before the window system's handlers are in place would end
+// Termination requests (SIGINT, SIGTERM, and SIGHUP, which is taken as SIGTERM) sent before the window system's handlers are in place would end
 // the process at once, without its teardown. Held from the program's first step, they wait, and are
 // delivered once accepted (StartVideo accepts them as soon as SDL turns them into quit events).
 void HoldTerminationRequests();

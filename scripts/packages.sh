@@ -17,7 +17,8 @@ TEST_PACKAGES=(
 )
 
 # ensure_packages NAME...: installs, with apt, those of the named packages that are not installed yet;
-# through sudo when not root. Does nothing (and needs no network) when all are there.
+# through sudo when not root. Does nothing (and needs no network) when all are there. Without the right
+# to install (no sudo, or sudo refuses), prints the command an administrator can run, and fails.
 ensure_packages() {
   local missing=()
   local pkg
@@ -27,11 +28,23 @@ ensure_packages() {
     fi
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing missing packages: ${missing[*]}"
+  local install=(apt-get install -y --no-install-recommends)
   local sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  if [ "$(id -u)" -ne 0 ]; then
+    # Rights without a password, or a password asked for on the terminal; sudo's own refusal is not shown.
+    if command -v sudo >/dev/null 2>&1 && { sudo -n true 2>/dev/null || { [ -t 0 ] && sudo -v 2>/dev/null; }; }; then
+      sudo=(sudo)
+    else
+      echo "These packages are missing: ${missing[*]}" >&2
+      echo "This user may not install packages. An administrator can install them with:" >&2
+      echo "  ${install[*]} ${missing[*]}" >&2
+      return 1
+    fi
+  fi
+  echo "Installing missing packages: ${missing[*]}"
   "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Through env, so the setting reaches apt-get even where sudo clears the environment.
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}" -qq "${missing[@]}"
 }
 
 # build_tree DIR [CMAKE ARGS...]: configures and builds the project into DIR (quick when nothing changed;

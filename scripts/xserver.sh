@@ -1,10 +1,27 @@
-# start_xserver [WIDTHxHEIGHTxDEPTH] / stop_xserver: an Xvfb (1280x720x24 unless told) on a free display
-# number, with openbox, for the end-to-end tests and the benchmarks. Exports DISPLAY; sets XVFB_PID and
+# start_xserver [WIDTHxHEIGHTxDEPTH] / stop_xserver: an Xvfb (1280x720x24 unless told) with openbox, for
+# the end-to-end tests and the benchmarks, on the display DARORAD_TEST_DISPLAY names (":120" or "120";
+# it must be free), else on the first free display from :90 on. Exports DISPLAY; sets XVFB_PID and
 # OPENBOX_PID. Only the processes started here are stopped.
+
+display_in_use() {
+  [ -e "/tmp/.X$1-lock" ] || [ -e "/tmp/.X11-unix/X$1" ]
+}
 
 start_xserver() {
   local screen=${1:-1280x720x24} n=90
-  while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
+  if [ -n "${DARORAD_TEST_DISPLAY:-}" ]; then
+    n=${DARORAD_TEST_DISPLAY#:}
+    if ! [[ $n =~ ^[0-9]+$ ]]; then
+      echo "DARORAD_TEST_DISPLAY=$DARORAD_TEST_DISPLAY is not a display number such as :120" >&2
+      return 1
+    fi
+    if display_in_use "$n"; then
+      echo "display :$n (DARORAD_TEST_DISPLAY) is in use; choose a free one" >&2
+      return 1
+    fi
+  else
+    while display_in_use "$n"; do n=$((n + 1)); done
+  fi
   Xvfb ":$n" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
   XVFB_PID=$!
   export DISPLAY=":$n"

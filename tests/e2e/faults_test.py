@@ -58,7 +58,7 @@ def test_sigterm_while_a_start_up_box_is_up_ends_the_show():
     folder = make_media_folder()
     try:
         os.unlink(os.path.join(folder, "media", "texturas", "flare.jpg"))
-        for sig in (signal.SIGTERM, signal.SIGINT):
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
             with Show(folder=folder) as show:
                 find_box("BMP Unit", timeout=30, show=show)
                 show.process.send_signal(sig)

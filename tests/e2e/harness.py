@@ -299,6 +299,7 @@ def main(tests):
     failed = 0
     for test in tests:
         start = time.monotonic()
+        print("START %s" % test.__name__, flush=True)
         try:
             test()
             print("PASS %s (%.1f s)" % (test.__name__, time.monotonic() - start), flush=True)

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """The running window: covers the screen, caption and frame rate, pause and resume, Escape, signals."""
 import os
+import re
+import shutil
 import signal
 import subprocess
 import time
 
-from harness import (BINARY, CAPTION, OtherApplication, Show, check, main, run, screen_size, wait_for)
+from harness import (BINARY, CAPTION, OtherApplication, Screenshot, Show, check, dismiss_box, find_box, main,
+                     make_media_folder, run, screen_size, wait_for)
 
 
 def test_window_covers_screen_and_caption_counts():
@@ -44,6 +47,95 @@ def test_focus_loss_pauses_and_regain_resumes_two_seconds_later():
             other.close()
 
 
+def test_focus_loss_after_a_start_up_box_still_pauses():
+    # Any start-up box: the module's, a texture's.
+    for missing, caption in ((os.path.join("media", "musica"), "Sound"),
+                             (os.path.join("media", "texturas", "flare.jpg"), "BMP Unit")):
+        folder = make_media_folder()
+        try:
+            path = os.path.join(folder, missing)
+            if os.path.isdir(path):
+                shutil.rmtree(path)
+            else:
+                os.unlink(path)
+            with Show(folder=folder) as show:
+                dismiss_box(find_box(caption), caption)
+                show.find_window()
+                show.activate()
+                time.sleep(2.5)
+                other = OtherApplication()
+                try:
+                    other.take_focus()
+                    time.sleep(0.8)  # the loss is reported once the focus moves after the box have settled
+                    frozen = show.caption()
+                    time.sleep(1.5)
+                    check(show.caption() == frozen, "after the %r box the show ran on without the focus: %s -> %s"
+                          % (caption, frozen, show.caption()))
+                    show.activate()
+                    wait_for(lambda: show.caption() != frozen, 5, "the show to resume")
+                finally:
+                    other.close()
+                show.key("Escape")
+                check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+def lit_share_of_screen():
+    """Share of sampled screen bytes brighter than 6 % grey."""
+    sample = Screenshot().data[::61]
+    return sum(1 for value in sample if value > 16) / len(sample)
+
+
+def test_without_opengl_the_window_is_black_and_stays_black():
+    width, height = screen_size()
+    behind = subprocess.Popen(["xmessage", "-geometry", "%dx%d+0+0" % (width, height), "-bg", "white", "-title", "behind", "behind"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        wait_for(lambda: lit_share_of_screen() > 0.5, 10, "a white window over the screen")
+        with Show(extra_env={"SDL_OPENGL_LIBRARY": "/nonexistent/libGL.so.1"}) as show:
+            dismiss_box(find_box("SetPixelFormat"), "SetPixelFormat")
+            show.find_window()
+            show.activate()
+            time.sleep(0.5)
+            check(lit_share_of_screen() < 0.01, "the window without OpenGL shows what is behind it")
+            other = OtherApplication()  # covers part of the window, then uncovers it: an exposure
+            try:
+                other.take_focus()
+                time.sleep(0.3)
+            finally:
+                other.close()
+            show.activate()
+            time.sleep(0.5)
+            check(lit_share_of_screen() < 0.01, "the window without OpenGL is not black after an exposure")
+            show.key("Escape")
+            check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
+    finally:
+        behind.kill()
+        behind.wait(10)
+
+
+def test_a_box_naming_a_photo_under_deep_folders_shows_within_the_screen():
+    folder = make_media_folder()
+    try:
+        deep = os.path.join("media", "fotos", *(["carpeta-" + "x" * 190] * 19))
+        os.makedirs(os.path.join(folder, deep))
+        with open(os.path.join(folder, deep, "rota.jpg"), "wb") as photo:
+            photo.write(b"not a picture" * 10)
+        check(len(os.path.join(deep, "rota.jpg")) > 3600, "the path is only %d long" % len(deep))
+        with Show(folder=folder) as show:
+            box = find_box("BMP Unit")
+            width = int(re.search(r"Width:\s+(\d+)", run(["xwininfo", "-id", box]).stdout).group(1))
+            check(width <= screen_size()[0], "the box is %d pixels wide" % width)
+            dismiss_box(box, "BMP Unit")
+            show.find_window()
+            show.key("Escape")
+            check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
+            check("BMP Unit" not in show.error_output(), "the box text went to standard error")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def test_escape_ends_with_code_zero():
     with Show() as show:
         show.find_window()
@@ -62,8 +154,8 @@ def test_other_keys_do_nothing_and_escape_with_modifier_closes():
         check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
 
 
-def test_sigterm_and_sigint_run_the_teardown_and_exit_zero():
-    for sig in (signal.SIGTERM, signal.SIGINT):
+def test_sigterm_sigint_and_sighup_run_the_teardown_and_exit_zero():
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         with Show() as show:
             show.find_window()
             show.process.send_signal(sig)
@@ -88,8 +180,11 @@ def test_no_display_is_a_clear_error():
 if __name__ == "__main__":
     main([test_window_covers_screen_and_caption_counts,
           test_focus_loss_pauses_and_regain_resumes_two_seconds_later,
+          test_focus_loss_after_a_start_up_box_still_pauses,
+          test_without_opengl_the_window_is_black_and_stays_black,
+          test_a_box_naming_a_photo_under_deep_folders_shows_within_the_screen,
           test_escape_ends_with_code_zero,
           test_other_keys_do_nothing_and_escape_with_modifier_closes,
-          test_sigterm_and_sigint_run_the_teardown_and_exit_zero,
+          test_sigterm_sigint_and_sighup_run_the_teardown_and_exit_zero,
           test_window_manager_close_exits_zero,
           test_no_display_is_a_clear_error])

@@ -17,6 +17,7 @@ if ! grep -qs '^DARORAD_FUZZ:BOOL=ON' "$out/CMakeCache.txt"; then
   cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDARORAD_FUZZ=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 fi
+echo "fuzz: building the targets in $out/"
 cmake --build "$out" --target fuzzers -j "$(nproc)" >/dev/null
 
 # Each line of the list: a target's name, then the file endings that seed it (tests/fuzz/CMakeLists.txt).
@@ -40,6 +41,7 @@ while read -r target endings; do
   if [ -d "$corpus" ]; then
     find "$corpus" -type f \( "${patterns[@]}" \) -size -1024k -exec cp -f {} "$seeds/" \;
   fi
+  echo "fuzz $target: started, $seconds s"
   ASAN_OPTIONS=detect_leaks=1 "$bin/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
     -artifact_prefix="$out/artifacts/$target-" -print_final_stats=1 "$work" "$seeds" \
     </dev/null >"$out/$target.log" 2>&1 &

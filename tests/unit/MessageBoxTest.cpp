@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
 #include "MessageBoxCapture.h"
 #include "platform/MessageBox.h"
 
@@ -28,4 +31,38 @@ TEST(MessageBox, DisplayTextKeepsUtf8AndConvertsWindows1252) {
       {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},  // encoded surrogate is not UTF-8
   };
   for (const Case& c : cases) EXPECT_EQ(platform::ToDisplayText(c.in), c.out) << c.in;
+}
+
+TEST(MessageBox, LongLinesBreakAtPathSeparatorsThenSpacesThenAnywhere) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"", ""},
+      {"short line\nnext", "short line\nnext"},
+      {"0123456789", "0123456789"},                               // exactly the width
+      {"01234567890123", "0123456789\n0123"},                     // nowhere better: after ten characters
+      {"media/fotos/viaje/x.jpg", "media/\nfotos/\nviaje/\nx.jpg"},  // after the last separator that fits
+      {"a/b/c/d/e/fg", "a/b/c/d/e/\nfg"},
+      {"C:\\fotos\\largo.jpg", "C:\\fotos\\\nlargo.jpg"},
+      {"one two three four", "one two\nthree four"},             // at a space, which goes
+      {"Error en a/bb/ccccccccccccc", "Error en\na/bb/\ncccccccccc\nccc"},
+      {"0123456789012\n\nab cdefghijklm", "0123456789\n012\n\nab\ncdefghijkl\nm"},
+      {"\xC3\xA1\xC3\xA1\xC3\xA1\xC3\xA1\xC3\xA1\xC3\xA1\xC3\xA1\xC3\xA1\xC3\xA1\xC3\xA1\xC3\xA9",  // 11 characters
+       "\xC3\xA1\xC3\xA1\xC3\xA1\xC3\xA1\xC3\xA1\xC3\xA1\xC3\xA1\xC3\xA1\xC3\xA1\xC3\xA1\n\xC3\xA9"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::BreakLongLines(c.in, 10), c.out) << c.in;
+}
+
+TEST(MessageBox, APathOfFourThousandCharactersBreaksIntoLinesOfTheBoxWidth) {
+  std::string path = "No puedo abrir el fichero ";
+  for (int k = 0; k < 30; ++k) path += "/" + std::string(130, char('a' + k % 26));
+  const std::string broken = platform::BreakLongLines(path);
+  std::istringstream lines(broken);
+  size_t count = 0;
+  for (std::string line; std::getline(lines, line); ++count)
+    EXPECT_LE(line.size(), platform::kBoxLineChars) << line;
+  EXPECT_GE(count, path.size() / platform::kBoxLineChars);
+  std::string joined = broken;
+  std::erase(joined, '\n');
+  EXPECT_EQ(joined, path) << "only breaks at separators and inside names: nothing lost";
 }
