@@ -42,3 +42,8 @@ trap stop_xserver EXIT
 echo "== virtual X server on $DISPLAY"
 phase "unit and gl tests" ctest --test-dir build -LE e2e --output-on-failure -j "$(nproc)"
 phase "end-to-end tests" e2e_tests
+
+# Bad media put boxes up during start-up while decoding threads run: the same cases against the
+# sanitizer build (leak checking off: the libraries under the show keep what they allocate until exit).
+phase "bad-media end-to-end cases against the sanitizer build" \
+  env DARORAD_BUILD_DIR="$PWD/build-asan" ASAN_OPTIONS=detect_leaks=0 python3 tests/e2e/bad_media_test.py

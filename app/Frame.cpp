@@ -7,11 +7,13 @@
 #include "glcontext/UglContext.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "platform/System.h"
 
 namespace app {
 
 void StartLiveShow(LiveShow& live, const ShowInputs& inputs) {
   InitScene(live.Show, inputs);
+  if (platform::QuitPending()) return;  // the event loop closes the window next
   StartMusic(live.Music, MediaPath(inputs.MediaRoot, kModulePath));
   live.Clock.StartTicks = platform::GetTickCount();
 }

@@ -11,6 +11,7 @@
 #include "app/MediaTable.h"
 #include "platform/FileSearch.h"
 #include "platform/MessageBox.h"
+#include "platform/QuitRequest.h"
 #include "platform/System.h"
 #include "textures/Textures.h"
 
@@ -22,13 +23,14 @@ const std::array<std::string, 13> kDesignGreetingLines = {
 
 namespace {
 
-// A start-up step whose failure is reported in the standard error box; start-up then goes on.
+// A start-up step whose failure is reported in the standard error box; start-up then goes on. A step
+// stopped by a quit request is no failure.
 template <typename Step>
 void Reported(Step step) {
   try {
     step();
   } catch (const std::exception& e) {
-    platform::ShowMessageBox(e.what(), "Darorad", platform::MessageIcon::Error);
+    if (!platform::QuitRequested()) platform::ShowMessageBox(e.what(), "Darorad", platform::MessageIcon::Error);
   }
 }
 
@@ -85,6 +87,8 @@ void LoadShow(ShowState& show, const ShowInputs& inputs) {
   show.ScreenSaverWasActive = platform::ScreenSaverEnabled();
   platform::SetScreenSaverActive(false);
 
+  // A quit request during loading ends it: the event loop then closes the window as for any close.
+  if (platform::QuitPending()) return;
   show.PhotoList =
       std::make_unique<std::vector<std::string>>(platform::FindFiles(PhotoPattern(inputs.MediaRoot), kPhotoAttributes));
 
@@ -104,7 +108,11 @@ void LoadShow(ShowState& show, const ShowInputs& inputs) {
   }
   const unsigned workers = std::min(4u, platform::UsableProcessorCount());
   DecodeAhead decoding(files, workers, 0, MaxTextureSize());
-  for (size_t i = 0; i < files.size(); ++i) Reported([&] { LoadDecodedTexture(decoding.Take(i), *targets[i]); });
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (platform::QuitPending()) return;
+    Reported([&] { LoadDecodedTexture(decoding.Take(i), *targets[i]); });
+  }
+  if (platform::QuitPending()) return;
   if (photos < kPhotosShown)
     platform::ShowMessageBox(TooFewPhotosMessage(show.PhotoList->size(), PhotoFolderPath(inputs.MediaRoot)),
                              "Darorad", platform::MessageIcon::Error);

@@ -4,11 +4,14 @@
 #include <libopenmpt/libopenmpt.hpp>
 #include <libopenmpt/libopenmpt_version.h>
 
+#include "platform/RegularFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <unistd.h>
+
+#include <cerrno>
 #include <sstream>
 
 namespace platform {
@@ -58,24 +61,40 @@ void UpdateDevicePause(PlayerState& s) {
   if (s.device != 0) SDL_PauseAudioDevice(s.device, s.started && s.playing && s.stream ? 0 : 1);
 }
 
-// False when the path is not a readable regular file or the bytes asked for are not all there.
-bool ReadFileBytes(const char* path, uint64_t offset, uint32_t length, std::vector<uint8_t>& bytes) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0 || offset > uint64_t(size)) return false;
-  const uint64_t available = uint64_t(size) - offset;
-  const uint64_t wanted = length == 0 ? available : std::min<uint64_t>(length, available);
-  bytes.resize(size_t(wanted));
-  in.seekg(std::streamoff(offset));
-  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(wanted));
-  return bool(in) || wanted == 0;
-}
-
 }  // namespace
+
+bool ReadModuleFile(const std::string& path, uint64_t offset, uint32_t length, std::vector<uint8_t>& bytes,
+                    std::string& reason) {
+  RegularFile file = OpenRegularFile(path);
+  if (file.Fd < 0) {
+    reason = file.Reason;
+    return false;
+  }
+  const uint64_t available = offset < file.Size ? file.Size - offset : 0;
+  const uint64_t wanted = length == 0 ? available : length;
+  bool ok = false;
+  if (offset > file.Size || wanted > available) {
+    reason = "the file is shorter than the bytes asked for";
+  } else if (wanted > kMaxModuleBytes) {
+    reason = "larger than any module (" + std::to_string(wanted >> 20) + " MB; at most " +
+             std::to_string(kMaxModuleBytes >> 20) + " MB are loaded)";
+  } else {
+    bytes.resize(size_t(wanted));
+    size_t done = 0;
+    int error = 0;
+    while (done < wanted) {
+      const ssize_t n = ::pread(file.Fd, bytes.data() + done, wanted - done, off_t(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) error = errno;
+      if (n <= 0) break;
+      done += size_t(n);
+    }
+    ok = done == wanted;
+    if (!ok) reason = error != 0 ? std::strerror(error) : "the file ended early";
+  }
+  ::close(file.Fd);
+  return ok;
+}
 
 uint32_t LevelFromPeak(float peak) {
   if (!(peak > 0.0f)) return 0;
@@ -209,10 +228,12 @@ uint32_t BASS_MusicLoad(int32_t fromMemory, const void* file, uint64_t offset, u
   std::vector<uint8_t> bytes;
   if (fromMemory) {
     const auto* data = static_cast<const uint8_t*>(file);
+    if (length > kMaxModuleBytes) return 0;
     bytes.assign(data, data + length);
   } else {
     try {
-      if (!ReadFileBytes(static_cast<const char*>(file), offset, length, bytes)) return 0;
+      std::string reason;
+      if (!ReadModuleFile(static_cast<const char*>(file), offset, length, bytes, reason)) return 0;
     } catch (const std::exception&) {
       return 0;  // no memory for the file
     }

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace openmpt { class module; }
@@ -43,7 +44,8 @@ int32_t BASS_Start();
 // is a null-terminated path and `offset`/`length` pick the bytes (length 0: to the end of the file); with
 // fromMemory nonzero, `file` points to `length` bytes in memory, copied before the call returns.
 // `flags` may hold kMusicLoop. `rate` is unused (0). The module's handle, or 0 when the player is not
-// initialised or the bytes are not a module it can load. The module waits at its start until played.
+// initialised, the file is no regular file (see ReadModuleFile), the bytes exceed kMaxModuleBytes or
+// are not a module it can load. The module waits at its start until played.
 uint32_t BASS_MusicLoad(int32_t fromMemory, const void* file, uint64_t offset, uint32_t length, uint32_t flags,
                         uint32_t rate);
 
@@ -91,6 +93,16 @@ struct RenderOptions {
   int InterpolationFilterLength = 0;  // 0: libopenmpt's default; 1: no interpolation
   int VolumeRampingStrength = -1;     // -1: libopenmpt's default; 0: no ramping
 };
+
+// The largest module loaded: real ones, samples and all, stay below about 100 MB; a module is read whole
+// (and libopenmpt keeps its own copy of the samples), so a bigger file is refused before it is read.
+constexpr uint64_t kMaxModuleBytes = 256ull << 20;
+
+// Reads `length` bytes (0: to the end) of the file from `offset`, as BASS_MusicLoad does: only a regular
+// file (after following links, never blocking on a FIFO or device), only within kMaxModuleBytes, and all
+// of the bytes asked for. False with the reason otherwise.
+bool ReadModuleFile(const std::string& path, uint64_t offset, uint32_t length, std::vector<uint8_t>& bytes,
+                    std::string& reason);
 
 // One loaded module and its rendering. The audio callback renders through Render; tests render the same
 // way offline. Not thread-safe: one thread at a time.

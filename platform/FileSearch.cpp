@@ -72,7 +72,8 @@ struct Search {
         subfolders.push_back(path + "/");
         continue;
       }
-      if (Match(name.c_str(), mask.c_str())) found.push_back(path);
+      // Only regular files are photos: a FIFO or a device would block or misbehave when read.
+      if (S_ISREG(info.st_mode) && Match(name.c_str(), mask.c_str())) found.push_back(path);
     }
     for (const std::string& subfolder : subfolders) Directory(subfolder);
   }

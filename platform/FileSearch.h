@@ -17,7 +17,8 @@ bool MatchesMask(const std::string& name, const std::string& mask);
 // matches first, then each subfolder's, depth first. Entries of a folder are taken in byte order of their
 // names. The pattern is a folder prefix ending in '/' (or empty) and a mask, e.g. "media/fotos/*.jpg";
 // paths keep the prefix. A file whose name begins with '.' is hidden and is taken only when the attribute
-// mask has kAttrHidden; folders are never listed, but every folder is searched, except that a folder
+// mask has kAttrHidden; only regular files (after following links) are listed, never folders, FIFOs
+// or devices; but every folder is searched, except that a folder
 // reached again (through a link) is not searched twice. A missing or unreadable folder gives no entries.
 std::vector<std::string> FindFiles(const std::string& pattern, uint32_t attributes);
 

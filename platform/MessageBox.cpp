@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/WorkPause.h"
+
 namespace platform {
 namespace {
 
@@ -201,6 +203,7 @@ void ShowMessageBox(const std::string& text, const std::string& caption, Message
   const std::string shownText = ToDisplayText(text);
   const std::string shownCaption = ToDisplayText(caption);
   const Uint32 flags = icon == MessageIcon::Error ? SDL_MESSAGEBOX_ERROR : 0;
+  const WorkPause noAllocationsElsewhere;  // SDL forks the box: see WorkPause
   if (ShowInterruptible(flags, shownCaption, BreakLongLines(shownText)) != 0)
     std::fprintf(stderr, "%s: %s\n", shownCaption.c_str(), shownText.c_str());
   ++boxesShown;

@@ -20,8 +20,16 @@
 // FindFiles,            the photo search: mask, attributes, byte order   FileSearch.cpp      real temporary folders
 //   MatchesMask
 // ShowCursor,           the cursor, the screen saver, held termination   System.cpp          -
-//   SetScreenSaverActive, requests, the processors this process may use
-//   UsableProcessorCount
+//   SetScreenSaverActive, requests, the processors this process may use,
+//   UsableProcessorCount, whether a quit is pending (start-up's checks)
+//   QuitPending
+// RequestQuit,          the process-wide quit request, set from signal   QuitRequest.cpp     -
+//   QuitRequested        handlers, read by decoders on any thread
+// OpenRegularFile       reading only regular files, never blocking on    RegularFile.cpp     FIFOs in temporary
+//                       a FIFO or device                                                     folders
+// AvailableMemoryBytes  what the machine can give now (MemAvailable)     AvailableMemory.cpp -
+// WorkPause, PausePoint decoding threads wait while a box is up (SDL     WorkPause.cpp       -
+//                       forks the box)
 // BASS_*                the audio library: tracker module over           AudioPlayer.cpp     SDL_AUDIODRIVER=dummy
 //                       libopenmpt, SDL audio, pause/resume, level
 // ModuleStream,         a module rendered offline and its level meter    AudioPlayer.cpp     -
@@ -30,12 +38,13 @@
 //                       framebuffer object, pixel-buffer read-back                            support) over it
 // TakeTerminationRequest SIGINT/SIGTERM polled while held (recording)    System.cpp          -
 //
-// Every call comes from the user-interface thread; only the audio rendering runs on a thread of its own
-// (SDL's audio thread).
+// Every call comes from the user-interface thread, except QuitRequested, PausePoint, OpenRegularFile and
+// AvailableMemoryBytes, which decoding threads call too; the audio rendering runs on SDL's audio thread.
 #pragma once
 
 #include "platform/Application.h"
 #include "platform/AudioPlayer.h"
+#include "platform/AvailableMemory.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Events.h"
@@ -43,6 +52,9 @@
 #include "platform/MessageBox.h"
 #include "platform/OffscreenContext.h"
 #include "platform/OwnBoxFocusFilter.h"
+#include "platform/QuitRequest.h"
+#include "platform/RegularFile.h"
 #include "platform/SdlWindow.h"
 #include "platform/System.h"
 #include "platform/Window.h"
+#include "platform/WorkPause.h"

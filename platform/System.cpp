@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/QuitRequest.h"
+
 namespace platform {
 
 void ShowCursor(bool visible) {
@@ -60,7 +62,16 @@ void AcceptTerminationRequests() {
     sigaction(SIGHUP, &hangUp, nullptr);
   }
   const sigset_t set = TerminationSignals();
+  WatchTerminationSignals(set);  // long work hears of them too, not only the event loop
   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+bool QuitPending() {
+  if (SDL_WasInit(SDL_INIT_EVENTS)) {
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) RequestQuit();
+  }
+  return QuitRequested();
 }
 
 int TakeTerminationRequest() {

@@ -16,8 +16,13 @@ void SetScreenSaverActive(bool active);
 // Termination requests (SIGINT, SIGTERM, and SIGHUP, which is taken as SIGTERM) sent before the window system's handlers are in place would end
 // the process at once, without its teardown. Held from the program's first step, they wait, and are
 // delivered once accepted (StartVideo accepts them as soon as SDL turns them into quit events).
+// Once accepted, a request also sets the process-wide quit request (platform/QuitRequest.h).
 void HoldTerminationRequests();
 void AcceptTerminationRequests();
+
+// Whether a quit was requested: by a termination request, or by a close request waiting in the window
+// system's queue (which stays there for the event loop). For start-up, between its steps.
+bool QuitPending();
 
 // While they are held: the signal number of a termination request that has arrived since the last call
 // (taking it), or 0. Returns at once. For a run with no window system, which polls instead of handling.

@@ -1,12 +1,12 @@
 #include "textures/ByteSource.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/RegularFile.h"
 
 size_t MemorySource::Read(uint64_t offset, void* dst, size_t count) {
   if (count == 0 || offset >= bytes_.size()) return 0;
@@ -16,26 +16,15 @@ size_t MemorySource::Read(uint64_t offset, void* dst, size_t count) {
 }
 
 FileSource::FileSource(const std::string& fileName) {
-  fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) {
-    status_ = (errno == ENOENT || errno == ENOTDIR || errno == EISDIR) ? OpenStatus::Missing : OpenStatus::Unopenable;
-    error_ = std::strerror(errno);
+  platform::RegularFile file = platform::OpenRegularFile(fileName);
+  if (file.Fd < 0) {
+    status_ = file.Missing ? OpenStatus::Missing : OpenStatus::Unopenable;
+    error_ = std::move(file.Reason);
     return;
   }
-  struct stat info{};
-  if (::fstat(fd_, &info) != 0) {
-    status_ = OpenStatus::Unopenable;
-    error_ = std::strerror(errno);
-  } else if (S_ISDIR(info.st_mode)) {
-    status_ = OpenStatus::Missing;
-    error_ = "is a folder";
-  } else {
-    status_ = OpenStatus::Ok;
-    size_ = info.st_size > 0 ? uint64_t(info.st_size) : 0;
-    return;
-  }
-  ::close(fd_);
-  fd_ = -1;
+  fd_ = file.Fd;
+  size_ = file.Size;
+  status_ = OpenStatus::Ok;
 }
 
 FileSource::~FileSource() {

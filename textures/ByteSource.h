@@ -34,12 +34,13 @@ class MemorySource final : public ByteSource {
 enum class OpenStatus {
   Ok,
   Missing,     // no such file, or the name is a folder
-  Unopenable,  // exists but cannot be opened for reading (permissions, ...)
+  Unopenable,  // exists but is no regular file, or cannot be opened for reading (permissions, ...)
 };
 
 class FileSource final : public ByteSource {
  public:
-  // Opens the file for reading; check Status() before reading.
+  // Opens the file for reading when it is a regular file (never blocking on a FIFO or a device); check
+  // Status() before reading; IoError() then gives the reason it is not Ok.
   explicit FileSource(const std::string& fileName);
   ~FileSource() override;
   FileSource(const FileSource&) = delete;

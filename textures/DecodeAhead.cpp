@@ -2,11 +2,23 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
+#include <system_error>
 
-DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSize) {
+#include "platform/QuitRequest.h"
+#include "platform/WorkPause.h"
+
+namespace {
+
+// How often waits look at the quit request.
+constexpr std::chrono::milliseconds kQuitPoll{20};
+
+}  // namespace
+
+DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSize, const textures::DecodeLimits& limits) {
   DecodedFile decoded;
   decoded.Kind = textures::TextureKindOf(fileName);
-  if (decoded.Kind) decoded.Result = decoded.Kind->DecodeFile(fileName);
+  if (decoded.Kind) decoded.Result = decoded.Kind->DecodeFile(fileName, limits);
   if (maxTextureSize != 0 && decoded.Result.Ok() && decoded.Result.Image->Width <= 0xFFFF &&
       decoded.Result.Image->Height <= 0xFFFF) {
     decoded.Chain = BuildMipmapChain(std::move(*decoded.Result.Image), maxTextureSize);
@@ -15,14 +27,29 @@ DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSi
   return decoded;
 }
 
-DecodeAhead::DecodeAhead(std::vector<std::string> files, unsigned workers, size_t window, uint32_t maxTextureSize)
-    : files_(std::move(files)), window_(window), maxTextureSize_(maxTextureSize),
+uint64_t DeclaredDecodeCost(const std::string& fileName) {
+  const textures::TextureKind* kind = textures::TextureKindOf(fileName);
+  if (!kind) return 0;
+  FileSource file(fileName);
+  if (file.Status() != OpenStatus::Ok) return 0;
+  return kind->DeclaredCost(file).value_or(0);
+}
+
+DecodeAhead::DecodeAhead(std::vector<std::string> files, unsigned workers, size_t window, uint32_t maxTextureSize,
+                         const textures::DecodeLimits& limits)
+    : files_(std::move(files)), window_(window), maxTextureSize_(maxTextureSize), limits_(limits),
       slots_(files_.size()) {
   workers = std::max(1u, std::min<unsigned>(workers, unsigned(files_.size())));
   // A worker may start a file while fewer than `window` finished ones wait: the files handed over, the
   // ones waiting and the ones in progress stay within taken + window + workers.
   lead_ = window_ + workers;
-  for (unsigned i = 0; i < workers && !files_.empty(); ++i) workers_.emplace_back([this] { Work(); });
+  for (unsigned i = 0; i < workers && !files_.empty(); ++i) {
+    try {
+      workers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      break;  // the system gives no more threads (a process limit): the started ones do the work
+    }
+  }
 }
 
 DecodeAhead::~DecodeAhead() {
@@ -34,24 +61,55 @@ DecodeAhead::~DecodeAhead() {
   for (std::thread& worker : workers_) worker.join();
 }
 
+DecodeAhead::Slot DecodeAhead::Decode(size_t index) const {
+  Slot result;
+  try {
+    result.file = DecodeTextureFile(files_[index], maxTextureSize_, limits_);
+  } catch (...) {
+    result.error = std::current_exception();
+  }
+  result.ready = true;
+  return result;
+}
+
+bool DecodeAhead::Admit(size_t index, uint64_t cost) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  platform::IdleStretch idle;
+  const auto admitted = [&] {
+    return nextToAdmit_ == index && (reserved_ == 0 || reserved_ + cost <= limits_.MemoryBudget);
+  };
+  while (!stopping_ && !platform::QuitRequested() && !admitted()) changed_.wait_for(lock, kQuitPoll);
+  if (stopping_ || platform::QuitRequested()) return false;
+  ++nextToAdmit_;
+  reserved_ += cost;
+  slots_[index].cost = cost;
+  changed_.notify_all();
+  return true;
+}
+
 void DecodeAhead::Work() {
+  platform::PausableThread pausable;
   for (;;) {
+    platform::PausePoint();
     size_t index;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [&] { return stopping_ || nextToDecode_ >= files_.size() || nextToDecode_ < taken_ + lead_; });
-      if (stopping_ || nextToDecode_ >= files_.size()) return;
+      platform::IdleStretch idle;
+      const auto mayStart = [&] { return nextToDecode_ >= files_.size() || nextToDecode_ < taken_ + lead_; };
+      while (!stopping_ && !platform::QuitRequested() && !mayStart()) changed_.wait_for(lock, kQuitPoll);
+      if (stopping_ || platform::QuitRequested() || nextToDecode_ >= files_.size()) return;
       index = nextToDecode_++;
     }
-    Slot result;
-    try {
-      result.file = DecodeTextureFile(files_[index], maxTextureSize_);
-    } catch (...) {
-      result.error = std::current_exception();
-    }
+    platform::PausePoint();
+    // A file refused for its size is refused at once, without holding any of the budget.
+    uint64_t cost = DeclaredDecodeCost(files_[index]);
+    if (cost > limits_.MemoryBudget) cost = 0;
+    if (!Admit(index, cost)) return;
+    platform::PausePoint();  // admitted while a box is up: wait before allocating
+    Slot result = Decode(index);
+    result.cost = cost;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      result.ready = true;
       slots_[index] = std::move(result);
     }
     changed_.notify_all();
@@ -61,12 +119,16 @@ void DecodeAhead::Work() {
 DecodedFile DecodeAhead::Take(size_t index) {
   assert(index == taken_ && index < files_.size());
   Slot slot;
-  {
+  if (workers_.empty()) {
+    slot = platform::QuitRequested() ? Slot{} : Decode(index);
+    ++taken_;
+  } else {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return slots_[index].ready; });
+    while (!slots_[index].ready && !platform::QuitRequested()) changed_.wait_for(lock, kQuitPoll);
     slot = std::move(slots_[index]);
     slots_[index] = Slot{};
     ++taken_;
+    if (slot.ready) reserved_ -= slot.cost;
   }
   changed_.notify_all();
   if (slot.error) std::rethrow_exception(slot.error);

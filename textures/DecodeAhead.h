@@ -2,8 +2,13 @@
 //
 // Files are decoded by the loader their name's ending selects, as LoadTextureFile would, and handed over
 // strictly in list order, so boxes and uploads keep the order of a one-by-one load. At most `window`
-// decoded pictures wait to be taken at any time (besides one in progress per worker), which bounds memory
-// (a 12-megapixel photo is 48 MB).
+// decoded pictures wait to be taken at any time (besides one in progress per worker), and a file is
+// started only when the cost its header declares (textures::DecodeCost) fits beside those in flight in
+// the memory budget (or nothing else is in flight); files are admitted in list order and count until
+// they are taken.
+//
+// Workers stop at pause points while a message box is up (platform::WorkPause) and stop taking files
+// once a quit is requested (platform::QuitRequested); Take then hands over nothing for a file not done.
 #pragma once
 #include <condition_variable>
 #include <cstddef>
@@ -14,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "textures/DecodeLimits.h"
 #include "textures/MipmapChain.h"
 #include "textures/PixelBuffer.h"
 #include "textures/TextureKind.h"
@@ -27,28 +33,40 @@ struct DecodedFile {
 class DecodeAhead {
  public:
   // With maxTextureSize not 0, each picture's mipmap chain is built ahead too (see BuildMipmapChain).
-  DecodeAhead(std::vector<std::string> files, unsigned workers, size_t window, uint32_t maxTextureSize = 0);
+  // Starts up to `workers` threads; when the system refuses some, the ones that started do the work, and
+  // with none Take decodes on the calling thread.
+  DecodeAhead(std::vector<std::string> files, unsigned workers, size_t window, uint32_t maxTextureSize = 0,
+              const textures::DecodeLimits& limits = textures::MachineDecodeLimits());
   ~DecodeAhead();  // stops the workers after the file each is decoding
   DecodeAhead(const DecodeAhead&) = delete;
   DecodeAhead& operator=(const DecodeAhead&) = delete;
 
   size_t Count() const { return files_.size(); }
+  size_t Workers() const { return workers_.size(); }
   // The decode of file `index`; indices are taken in increasing order, each once. Throws what the
-  // decoder threw (a TextureError) for that file.
+  // decoder threw (a TextureError) for that file. After a quit request, a file not decoded yet comes
+  // back as a DecodedFile with Kind None.
   DecodedFile Take(size_t index);
 
  private:
   struct Slot {
     bool ready = false;
+    uint64_t cost = 0;  // counted against the budget from admission until taken
     DecodedFile file;
     std::exception_ptr error;
   };
   void Work();
+  // Waits until file `index` may start beside those in flight; false when stopping or quitting.
+  bool Admit(size_t index, uint64_t cost);
+  Slot Decode(size_t index) const;
 
   std::vector<std::string> files_;
   size_t window_;
   size_t lead_ = 0;  // how far past the files taken a worker may start
   uint32_t maxTextureSize_;
+  textures::DecodeLimits limits_;
+  size_t nextToAdmit_ = 0;
+  uint64_t reserved_ = 0;  // cost of the files admitted and not yet taken
   std::vector<Slot> slots_;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -61,4 +79,9 @@ class DecodeAhead {
 // Decodes one file the way LoadTextureFile would route it (used by the workers; thread-safe). With
 // maxTextureSize not 0 a decoded picture is turned into its mipmap chain, unless a side exceeds the
 // 16 bits the upload passes on, which only the GLU upload reproduces.
-DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSize = 0);
+DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSize = 0,
+                              const textures::DecodeLimits& limits = textures::MachineDecodeLimits());
+
+// The cost its header declares for the file (see textures::DecodeCost), by the loader its name selects;
+// 0 when no loader takes it or the file cannot be read.
+uint64_t DeclaredDecodeCost(const std::string& fileName);

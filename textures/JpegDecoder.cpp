@@ -6,8 +6,12 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
+
+#include "platform/QuitRequest.h"
+#include "platform/WorkPause.h"
 
 // libjpeg reports a fatal error by calling error_exit, which must not return. Ours longjmps back to
 // Guarded(), the only place with a setjmp. Between the two there are only libjpeg's C frames and the
@@ -19,11 +23,17 @@ namespace {
 constexpr size_t kChunkSize = 65536;
 constexpr int kRowsPerRead = 16;
 
+// Why the progress monitor ended a decode.
+enum class Stop { None, TooManyScans, Quit };
+
 // Everything one decode shares with libjpeg's callbacks. Trivially destructible on purpose.
 struct Session {
   jpeg_decompress_struct cinfo;
   jpeg_error_mgr errors;
   jpeg_source_mgr input;
+  jpeg_progress_mgr progress;
+  int maxScans;
+  Stop stop;
   jmp_buf escape;
   char message[JMSG_LENGTH_MAX];
   bool created;
@@ -45,6 +55,24 @@ void ErrorExit(j_common_ptr cinfo) {
 }
 
 void OutputMessage(j_common_ptr) {}
+
+// libjpeg calls this between pieces of work (an iMCU row, a marker, a batch of output rows): the decode
+// waits there while work is paused, and ends soon after a quit request or once a scan beyond the limit
+// starts.
+void ProgressMonitor(j_common_ptr cinfo) {
+  Session* s = SessionOf(cinfo);
+  platform::PausePoint();
+  if (platform::QuitRequested()) {
+    s->stop = Stop::Quit;
+    std::snprintf(s->message, sizeof s->message, "decoding stopped: the program is quitting");
+  } else if (s->cinfo.input_scan_number > s->maxScans) {
+    s->stop = Stop::TooManyScans;
+    std::snprintf(s->message, sizeof s->message, "more than %d scans, more than any encoder writes", s->maxScans);
+  } else {
+    return;
+  }
+  longjmp(s->escape, 1);
+}
 
 void InitSource(j_decompress_ptr) {}
 void TermSource(j_decompress_ptr) {}
@@ -135,45 +163,98 @@ struct SessionDeleter {
     delete s;
   }
 };
+using SessionPtr = std::unique_ptr<Session, SessionDeleter>;
 
-}  // namespace
-
-DecodeResult DecodeJpeg(ByteSource& source, const std::string& fileName, const JpegLimits& limits) {
-  const DecodeResult refused{std::nullopt, LoadFailure{"Couldn't load JPG - \"" + fileName + "\"", "BMP Unit"}};
-  std::vector<JOCTET> chunk(kChunkSize);
-  std::unique_ptr<Session, SessionDeleter> session(new Session{});
+// A session reading source through chunk (kChunkSize bytes, which must outlive it).
+SessionPtr NewSession(ByteSource& source, JOCTET* chunk, int maxScans) {
+  SessionPtr session(new Session{});
   Session* s = session.get();
   s->cinfo.err = jpeg_std_error(&s->errors);
   s->errors.error_exit = ErrorExit;
   s->errors.output_message = OutputMessage;
   s->cinfo.client_data = s;
   s->source = &source;
-  s->chunk = chunk.data();
+  s->chunk = chunk;
   s->input.init_source = InitSource;
   s->input.fill_input_buffer = FillInputBuffer;
   s->input.skip_input_data = SkipInputData;
   s->input.resync_to_restart = jpeg_resync_to_restart;
   s->input.term_source = TermSource;
+  s->progress.progress_monitor = ProgressMonitor;
+  s->maxScans = maxScans;
+  return session;
+}
 
-  if (!Guarded(s, ReadHeader)) return refused;
+// After the header: 8x8 blocks of all components, and what the decoder holds besides the picture (the
+// coefficients of the whole picture when it comes in several scans).
+uint64_t BlockCount(const jpeg_decompress_struct& cinfo) {
+  uint64_t blocks = 0;
+  for (int c = 0; c < cinfo.num_components; ++c)
+    blocks += uint64_t(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks;
+  return blocks;
+}
+
+// The fewest bytes a file may have for the blocks its header claims. Huffman coding spends at least a
+// bit on each block of the first scan. Arithmetic coding can spend far less on a picture of one flat
+// colour, but below a byte per 64 blocks nothing but such a picture fits (no photo comes near it).
+uint64_t LeastPlausibleSize(const jpeg_decompress_struct& cinfo) {
+  return BlockCount(cinfo) / (cinfo.arith_code ? 512 : 8);
+}
+
+uint64_t CostAfterHeader(jpeg_decompress_struct& cinfo) {
+  const uint64_t coefficients = jpeg_has_multiple_scans(&cinfo) ? BlockCount(cinfo) * DCTSIZE2 * sizeof(JCOEF) : 0;
+  return textures::DecodeCost(cinfo.image_width, cinfo.image_height, 4, coefficients);
+}
+
+}  // namespace
+
+DecodeResult DecodeJpeg(ByteSource& source, const std::string& fileName, const textures::DecodeLimits& limits) {
+  const std::string text = "Couldn't load JPG - \"" + fileName + "\"";
+  const auto refused = [&](std::string reason) {
+    return DecodeResult{std::nullopt, LoadFailure{text, "BMP Unit", std::move(reason)}};
+  };
+  std::vector<JOCTET> chunk(kChunkSize);
+  SessionPtr session = NewSession(source, chunk.data(), limits.MaxJpegScans);
+  Session* s = session.get();
+
+  if (!Guarded(s, ReadHeader)) return refused("");
   const uint32_t width = s->cinfo.image_width;
   const uint32_t height = s->cinfo.image_height;
-  if (width > limits.MaxSide || height > limits.MaxSide || uint64_t(width) * height > limits.MaxPixels) return refused;
+  const uint64_t cost = CostAfterHeader(s->cinfo);
+  if (cost > limits.MemoryBudget)
+    return DecodeResult{std::nullopt, LoadFailure{text + ": " + textures::TooLargeText(width, height, cost), "BMP Unit", ""}};
+  if (source.Size() < LeastPlausibleSize(s->cinfo))
+    return refused("the file is far too short for a " + std::to_string(width) + "x" + std::to_string(height) + " picture");
 
-  if (!Guarded(s, StartDecompress)) throw TextureError(s->message);
+  s->cinfo.progress = &s->progress;
+  if (!Guarded(s, StartDecompress)) {
+    if (s->stop == Stop::TooManyScans) return refused(s->message);
+    throw TextureError(s->message);
+  }
   PixelBuffer image;
   image.Width = s->cinfo.output_width;
   image.Height = s->cinfo.output_height;
   image.Format = GL_RGBA;
   image.Pixels.resize(size_t(image.Width) * image.Height * 4);
   s->pixels = image.Pixels.data();
-  if (!Guarded(s, ReadRows)) throw TextureError(s->message);
+  if (!Guarded(s, ReadRows)) {
+    if (s->stop == Stop::TooManyScans) return refused(s->message);
+    throw TextureError(s->message);
+  }
   if (s->cmyk) CmykToRgb(image.Pixels.data(), size_t(image.Width) * image.Height);
   return DecodeResult{std::move(image), {}};
 }
 
-DecodeResult DecodeJpegFile(const std::string& fileName, const JpegLimits& limits) {
+DecodeResult DecodeJpegFile(const std::string& fileName, const textures::DecodeLimits& limits) {
   FileSource file(fileName);
-  if (file.Status() != OpenStatus::Ok) return DecodeResult{std::nullopt, LoadFailure{"Couldn't load JPG - \"" + fileName + "\"", "BMP Unit"}};
+  if (file.Status() != OpenStatus::Ok)
+    return DecodeResult{std::nullopt, LoadFailure{"Couldn't load JPG - \"" + fileName + "\"", "BMP Unit", file.IoError()}};
   return DecodeJpeg(file, fileName, limits);
+}
+
+std::optional<uint64_t> JpegDecodeCost(ByteSource& source) {
+  std::vector<JOCTET> chunk(kChunkSize);
+  SessionPtr session = NewSession(source, chunk.data(), textures::kMaxJpegScans);
+  if (!Guarded(session.get(), ReadHeader)) return std::nullopt;
+  return CostAfterHeader(session->cinfo);
 }

@@ -3,22 +3,29 @@
 #include <cstdint>
 #include <string>
 
+#include <optional>
+
 #include "textures/ByteSource.h"
+#include "textures/DecodeLimits.h"
 #include "textures/PixelBuffer.h"
 
-// The largest picture a JPEG may claim; larger ones are refused before anything is allocated for them.
-struct JpegLimits {
-  uint32_t MaxSide = 16384;           // pixels, either side
-  uint64_t MaxPixels = 100'000'000;   // width x height
-};
-
 // Decodes an RGBA picture (alpha 255), bottom row first; greyscale gives R = G = B, CMYK and YCCK
-// (inverted, as common editors write them) are converted to RGB. When the file cannot be read, is no
-// JPEG, its header does not parse or it exceeds the limits: "Couldn't load JPG - \"NAME\"", captioned
-// "BMP Unit". Data the decoder rejects after the header throws TextureError with the decoder's message;
-// data that merely ends early or is corrupt but decodable loads (the decoder fills in and warns,
+// (inverted, as common editors write them) are converted to RGB. Failures, captioned "BMP Unit":
+// "Couldn't load JPG - \"NAME\"" when the file cannot be read, is no JPEG or its header does not parse,
+// and, with the reason in Failure.Reason, when it has more scans than limits.MaxJpegScans or is far too
+// short for the picture it claims (under a bit per 8x8 block for Huffman coding, a byte per 64 blocks for
+// arithmetic coding: refused before anything is allocated for the picture); the same text followed by ": " and TooLargeText
+// when the decode would not fit in limits.MemoryBudget. Data the decoder rejects after the header throws
+// TextureError with the decoder's message, as does a quit request (platform::QuitRequested) during the
+// decode; data that merely ends early or is corrupt but decodable loads (the decoder fills in and warns,
 // quietly). fileName only goes into the message. Thread-safe.
-DecodeResult DecodeJpeg(ByteSource& source, const std::string& fileName, const JpegLimits& limits = {});
+DecodeResult DecodeJpeg(ByteSource& source, const std::string& fileName,
+                        const textures::DecodeLimits& limits = textures::MachineDecodeLimits());
 
-// As DecodeJpeg, reading the named file.
-DecodeResult DecodeJpegFile(const std::string& fileName, const JpegLimits& limits = {});
+// As DecodeJpeg, reading the named file (Failure.Reason says why it could not be opened).
+DecodeResult DecodeJpegFile(const std::string& fileName,
+                            const textures::DecodeLimits& limits = textures::MachineDecodeLimits());
+
+// The cost (see textures::DecodeCost) of decoding the picture the header claims; none when the header
+// does not parse.
+std::optional<uint64_t> JpegDecodeCost(ByteSource& source);

@@ -7,6 +7,8 @@
 #include <emmintrin.h>
 #include <utility>
 
+#include "textures/DecodeLimits.h"
+
 namespace {
 
 // A side rounded to a power of two by its two leading bits: 1 stays 1, 2 and 3 give 2 and 4, 5 gives 4.
@@ -125,6 +127,7 @@ void ResampleBox(const uint8_t* src, MipmapSize in, uint8_t* dst, MipmapSize out
   const size_t stride = size_t(in.Width) * C;
   const uint8_t* end = src + stride * in.Height;
   for (const Span& r : rows.Spans) {
+    if ((&r - rows.Spans.data()) % 64 == 0) textures::DecodeCheckpoint();
     const uint8_t* top = src + size_t(r.LowInt) * stride;
     const uint8_t* bottom = src + size_t(r.HighRead) * stride;
     const bool tallSpan = r.HighInt > r.LowInt;
@@ -229,6 +232,7 @@ void CheckImage(const PixelBuffer& image, uint32_t maxTextureSize) {
 void AppendLowerLevels(MipmapChain& chain) {
   const int bytesPerPixel = chain.Format == GL_RGBA ? 4 : 3;
   while (chain.Levels.back().Width > 1 || chain.Levels.back().Height > 1) {
+    textures::DecodeCheckpoint();
     const MipmapLevel& above = chain.Levels.back();
     MipmapLevel next{std::max(above.Width / 2, 1u), std::max(above.Height / 2, 1u), {}};
     next.Pixels.resize(size_t(next.Width) * next.Height * bytesPerPixel);

@@ -1,6 +1,7 @@
 // The mipmap chain of a picture, computed in memory exactly as GLU's gluBuild2DMipmaps computes it for
-// 8-bit RGB and RGBA pixels: the same level sizes and, level by level, the same bytes. Pure code: no GL
-// calls, no shared state, so chains of different pictures can be built on different threads at once.
+// 8-bit RGB and RGBA pixels: the same level sizes and, level by level, the same bytes. No GL calls, no
+// shared state, so chains of different pictures can be built on different threads at once; a long build
+// passes textures::DecodeCheckpoint now and then (it waits while work is paused, throws on a quit).
 #pragma once
 #include <cstdint>
 #include <vector>

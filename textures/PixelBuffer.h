@@ -23,6 +23,7 @@ struct PixelBuffer {
 struct LoadFailure {
   std::string Text;
   std::string Caption;
+  std::string Reason;  // the system's reason when the file could not be opened (for the check tool; no box shows it)
 };
 
 // What a decoder gives: the picture, or the failure the loader reports for this file.

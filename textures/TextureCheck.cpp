@@ -4,12 +4,15 @@
 
 #include "textures/TextureKind.h"
 
-TextureCheck CheckTextureFile(const std::string& fileName) {
+TextureCheck CheckTextureFile(const std::string& fileName, const textures::DecodeLimits& limits) {
   const textures::TextureKind* kind = textures::TextureKindOf(fileName);
   if (!kind) return {fileName + ": not loaded: the name does not end in " + textures::TextureEndingsText(), false};
   try {
-    const DecodeResult result = kind->DecodeFile(fileName);
-    if (!result.Ok()) return {fileName + ": " + result.Failure.Text, false};
+    const DecodeResult result = kind->DecodeFile(fileName, limits);
+    if (!result.Ok()) {
+      const std::string& reason = result.Failure.Reason;
+      return {fileName + ": " + result.Failure.Text + (reason.empty() ? "" : " (" + reason + ")"), false};
+    }
     const PixelBuffer& image = *result.Image;
     return {fileName + ": OK " + std::to_string(image.Width) + "x" + std::to_string(image.Height) +
                 (image.Format == GL_RGBA ? " RGBA" : " RGB"),

@@ -7,12 +7,10 @@
 namespace textures {
 namespace {
 
-DecodeResult DecodeJpegWithDefaultLimits(const std::string& fileName) { return DecodeJpegFile(fileName); }
-
 constexpr TextureKind kKinds[] = {
-    {".BMP", DecodeBmpFile},
-    {".JPG", DecodeJpegWithDefaultLimits},
-    {".TGA", DecodeTgaFile},
+    {".BMP", DecodeBmpFile, BmpDecodeCost},
+    {".JPG", DecodeJpegFile, JpegDecodeCost},
+    {".TGA", DecodeTgaFile, TgaDecodeCost},
 };
 
 // A row's ending is compared with the name's last four characters, upper-cased.

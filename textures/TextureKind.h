@@ -3,15 +3,22 @@
 // all route through it. Adding an image kind: its decoder, one row in TextureKind.cpp, the decoder's
 // line in CMakeLists.txt, and its fuzz target in tests/fuzz/.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 
+#include "textures/ByteSource.h"
+#include "textures/DecodeLimits.h"
 #include "textures/PixelBuffer.h"
 
 namespace textures {
 
 struct TextureKind {
   const char* Ending;  // the four characters that select it, ASCII letters in upper case: ".BMP"
-  DecodeResult (*DecodeFile)(const std::string& fileName);  // thread-safe; may throw TextureError
+  // Thread-safe; may throw TextureError.
+  DecodeResult (*DecodeFile)(const std::string& fileName, const DecodeLimits& limits);
+  // The cost (DecodeCost) of the picture the file's header declares; none when it cannot tell.
+  std::optional<uint64_t> (*DeclaredCost)(ByteSource& source);
 };
 
 // The kind the name's last four characters select, ASCII letters compared without case: ".BMP",

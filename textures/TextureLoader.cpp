@@ -27,7 +27,7 @@ bool LoadJpegTexture(const std::string& fileName, GLuint& texture) { return Uplo
 bool LoadTgaTexture(const std::string& fileName, GLuint& texture) { return Upload(DecodeTgaFile(fileName), texture); }
 
 void LoadTextureFile(const std::string& fileName, GLuint& texture) {
-  if (const textures::TextureKind* kind = textures::TextureKindOf(fileName)) Upload(kind->DecodeFile(fileName), texture);
+  if (const textures::TextureKind* kind = textures::TextureKindOf(fileName)) Upload(kind->DecodeFile(fileName, textures::MachineDecodeLimits()), texture);
 }
 
 void LoadDecodedTexture(const DecodedFile& decoded, GLuint& texture) {

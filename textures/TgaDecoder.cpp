@@ -13,7 +13,7 @@ const char* const kCaption = "TGA File Error";
 
 std::string Quoted(const std::string& fileName) { return "\"" + fileName + "\""; }
 
-DecodeResult Fail(std::string text) { return DecodeResult{std::nullopt, LoadFailure{std::move(text), kCaption}}; }
+DecodeResult Fail(std::string text) { return DecodeResult{std::nullopt, LoadFailure{std::move(text), kCaption, {}}}; }
 
 DecodeResult ReadFailure(const std::string& fileName) { return Fail("Couldn't read file " + Quoted(fileName) + "."); }
 
@@ -28,6 +28,7 @@ bool DecodeRunLength(const std::vector<uint8_t>& block, uint64_t pixelCount, int
   uint64_t i = 0;
   uint64_t n = 0;
   while (n < pixelCount) {
+    if ((n & 0xFFFFF) < 128) textures::DecodeCheckpoint();  // about once a million pixels
     if (i >= block.size()) return false;
     const uint8_t h = block[i++];
     const uint64_t count = (h & 0x7F) + 1u;
@@ -56,7 +57,7 @@ void FlipRows(PixelBuffer& image) {
 
 }  // namespace
 
-DecodeResult DecodeTga(ByteSource& source, const std::string& fileName) {
+DecodeResult DecodeTga(ByteSource& source, const std::string& fileName, const textures::DecodeLimits& limits) {
   uint8_t header[kHeaderSize];
   if (source.Read(0, header, kHeaderSize) < kHeaderSize) {
     ThrowIfIoError(source, fileName);
@@ -80,23 +81,26 @@ DecodeResult DecodeTga(ByteSource& source, const std::string& fileName) {
   const uint64_t dataStart = kHeaderSize + idLength;
   const uint64_t available = source.Size() > dataStart ? source.Size() - dataStart : 0;
 
+  // A file too short for its picture is refused before the picture is allocated: uncompressed data must
+  // all be there, and each packet of at least 1 + P bytes gives at most 128 pixels.
+  const uint64_t maxPackets = (available + bytesPerPixel) / uint64_t(1 + bytesPerPixel);
+  if (imageType == 2 ? available < imageBytes : pixelCount > maxPackets * 128) return ReadFailure(fileName);
+  const uint64_t cost = textures::DecodeCost(width, height, bytesPerPixel, imageType == 10 ? available : 0);
+  if (cost > limits.MemoryBudget) return Fail("Couldn't load " + Quoted(fileName) + ": " + textures::TooLargeText(width, height, cost));
+
   PixelBuffer image;
   image.Width = width;
   image.Height = height;
   image.Format = bytesPerPixel == 4 ? GL_RGBA : GL_RGB;
   if (imageType == 2) {
-    if (available < imageBytes) return ReadFailure(fileName);
     image.Pixels.resize(imageBytes);
     if (source.Read(dataStart, image.Pixels.data(), imageBytes) < imageBytes) {
       ThrowIfIoError(source, fileName);
       return ReadFailure(fileName);
     }
+    textures::DecodeCheckpoint();
     for (uint64_t o = 0; o < imageBytes; o += bytesPerPixel) std::swap(image.Pixels[o], image.Pixels[o + 2]);
   } else {
-    // Each packet of at least 1 + P bytes gives at most 128 pixels: a file too short for its picture is
-    // refused before the picture is allocated.
-    const uint64_t maxPackets = (available + bytesPerPixel) / uint64_t(1 + bytesPerPixel);
-    if (pixelCount > maxPackets * 128) return ReadFailure(fileName);
     std::vector<uint8_t> block(available);
     if (source.Read(dataStart, block.data(), available) < available) {
       ThrowIfIoError(source, fileName);
@@ -109,9 +113,19 @@ DecodeResult DecodeTga(ByteSource& source, const std::string& fileName) {
   return DecodeResult{std::move(image), {}};
 }
 
-DecodeResult DecodeTgaFile(const std::string& fileName) {
+DecodeResult DecodeTgaFile(const std::string& fileName, const textures::DecodeLimits& limits) {
   FileSource file(fileName);
-  if (file.Status() == OpenStatus::Missing) return DecodeResult{std::nullopt, LoadFailure{"File not found  - " + fileName, "TGA Texture"}};
+  if (file.Status() == OpenStatus::Missing)
+    return DecodeResult{std::nullopt, LoadFailure{"File not found  - " + fileName, "TGA Texture", file.IoError()}};
   if (file.Status() == OpenStatus::Unopenable) throw TextureError("Couldn't open " + Quoted(fileName) + ": " + file.IoError());
-  return DecodeTga(file, fileName);
+  return DecodeTga(file, fileName, limits);
+}
+
+std::optional<uint64_t> TgaDecodeCost(ByteSource& source) {
+  uint8_t header[kHeaderSize];
+  if (source.Read(0, header, kHeaderSize) < kHeaderSize) return std::nullopt;
+  const uint32_t width = header[12] | header[13] << 8;
+  const uint32_t height = header[14] | header[15] << 8;
+  const int bytesPerPixel = header[16] == 32 ? 4 : 3;
+  return textures::DecodeCost(width, height, bytesPerPixel, header[2] == 10 ? source.Size() : 0);
 }

@@ -12,10 +12,9 @@ import os
 import shutil
 import sys
 import tempfile
-import time
 
 from bad_files import convert, read, with_claimed_size, write
-from harness import Failure, Show, check, main, make_media_folder, open_boxes, start_through_boxes
+from harness import Failure, Show, check, main, make_media_folder, open_boxes, start_through_boxes, wait_for
 
 TEXTURES = ["tunnel2.bmp", "Dado-1.jpg", "flare.jpg", "Dado-2.jpg", "Dado-3.jpg", "Dado-4.jpg", "Dado-5.jpg",
             "Dado-6.jpg", "cartel.jpg"]
@@ -74,6 +73,45 @@ def folder_instead(path):
     def spoil(folder):
         os.remove(os.path.join(folder, path))
         os.makedirs(os.path.join(folder, path, "inner"))
+    return spoil
+
+
+def fifo_instead(path):
+    """A FIFO with no writer: opening it for reading would wait for ever."""
+    def spoil(folder):
+        os.remove(os.path.join(folder, path))
+        os.mkfifo(os.path.join(folder, path))
+    return spoil
+
+
+def device_instead(path, device="/dev/zero"):
+    def spoil(folder):
+        os.remove(os.path.join(folder, path))
+        os.symlink(device, os.path.join(folder, path))
+    return spoil
+
+
+def fifo_among_photos(folder):
+    os.mkfifo(os.path.join(photos(folder), "00-fifo.jpg"))  # first by name: it would be shown
+
+
+def sparse_module(size):
+    """The module replaced by a file of `size` bytes that takes no disk space."""
+    def spoil(folder):
+        with open(os.path.join(folder, MODULE), "r+b") as f:
+            f.truncate(size)
+    return spoil
+
+
+def zero_sized_bmp(path, width, height):
+    def spoil(folder):
+        header = bytearray(54)
+        header[0:2] = b"BM"
+        header[14] = 40
+        header[18:22] = width.to_bytes(4, "little", signed=True)
+        header[22:26] = height.to_bytes(4, "little", signed=True)
+        header[28] = 24
+        write(os.path.join(folder, path), bytes(header))
     return spoil
 
 
@@ -173,6 +211,12 @@ CASES = (
         ("tunnel2.bmp cut in its pixels", truncated(T + "tunnel2.bmp", 0.5), ["BMP Unit"]),
         ("CMYK flare.jpg", cmyk_jpeg(T + "flare.jpg"), []),
         ("cartel.jpg claiming 35584x18696", claims_size(T + "cartel.jpg", 35584, 18696), ["BMP Unit"]),
+        ("FIFO named flare.jpg", fifo_instead(T + "flare.jpg"), ["BMP Unit"]),
+        ("FIFO named tunnel2.bmp", fifo_instead(T + "tunnel2.bmp"), ["BMP Unit"]),
+        ("/dev/zero linked as Dado-2.jpg", device_instead(T + "Dado-2.jpg"), ["BMP Unit"]),
+        ("FIFO among the photos", fifo_among_photos, []),
+        ("zero-width tunnel2.bmp", zero_sized_bmp(T + "tunnel2.bmp", 0, 256), []),
+        ("zero-height tunnel2.bmp", zero_sized_bmp(T + "tunnel2.bmp", 256, 0), []),
         ("media/fotos missing", no_photo_folder, ["Darorad"]),
         ("media/fotos empty", empty_photo_folder, ["Darorad"]),
         ("eight photos", eight_photos, ["Darorad"]),
@@ -187,6 +231,8 @@ CASES = (
         ("module a text file", text_file(MODULE), ["Sound"]),
         ("module cut in its samples", truncated(MODULE, 0.5), []),
         ("module cut inside its header", truncated(MODULE, 100), ["Sound"]),
+        ("module a FIFO", fifo_instead(MODULE), ["Sound"]),
+        ("module of 1 GB", sparse_module(1 << 30), ["Sound"]),
     ])
 
 NEEDS_OTHER_READER = {"unreadable tunnel2.bmp", "unreadable flare.jpg"}
@@ -207,9 +253,8 @@ def run_case(name, spoil, due):
             seen = start_through_boxes(show)
             check(seen == due, "boxes %s, due %s" % (seen, due))
             _, first = show.caption()
-            time.sleep(0.3)
-            _, later = show.caption()
-            check(later > first, "the show's clock stands still at %d" % first)
+            # A frame of a big texture takes a while in the sanitizer build: the clock must move within 10 s.
+            wait_for(lambda: show.caption()[1] > first, 10, "the show's clock to move on from %d" % first)
             show.key("Escape")
             code = show.wait_exit()
             check(code == 0, "exit code %s; standard error: %r" % (code, show.error_output()))

@@ -102,8 +102,9 @@ def test_sigterm_before_a_start_up_box_ends_the_show_without_showing_it():
                      "the show's first step", interval=0.0005)
             show.process.send_signal(signal.SIGTERM)
             check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
-            check("Error opening media/texturas/tunnel2.bmp" in show.error_output(),
-                  "the box's text did not go to standard error: %r" % show.error_output())
+            # Loading stops at the request, before the missing texture is tried: no box, no text for it.
+            check(not boxes_captioned("BMP Unit"), "a box came up after the request")
+            check("tunnel2.bmp" not in show.error_output(), "the texture was still loaded: %r" % show.error_output())
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 

@@ -1,8 +1,9 @@
+#include "FuzzBudget.h"
 #include "FuzzCheck.h"
 #include "textures/BmpDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemorySource source({data, size});
-  CheckDecoded(DecodeBmp(source));
+  CheckDecoded(DecodeBmp(source, kFuzzLimits));
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "TempDir.h"
 #include "tests/unit/TextureFixtures.h"
 #include "textures/TextureBuilder.h"
+#include "textures/MipmapUpload.h"
 #include "textures/TextureLoader.h"
 
 namespace {
@@ -137,5 +138,27 @@ TEST(TextureLoader, LoadsEachFormatIntoANewBoundTexture) {
   EXPECT_EQ(Level0()[0], 2) << "B, G, R became R, G, B";
   EXPECT_TRUE(LoadTgaTexture(dir.Write("empty.tga", MakeTga({.Width = 0}, {})), texture));
   EXPECT_EQ(TexLevel0(GL_TEXTURE_WIDTH), 0);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A BMP with a zero side builds a texture without an image and shows no box, whatever its bit count and
+// whether it is loaded at once or decoded ahead.
+TEST(TextureLoader, ZeroSideBmpGivesANameWithoutImageAndNoBox) {
+  GlTestContext gl;
+  TempDir dir;
+  MessageBoxCapture boxes;
+  const BmpSpec specs[] = {{.Width = 0}, {.Height = 0}, {.Width = 0, .Height = -3, .BitCount = 8}, {.Height = 0, .SizeImage = 6}};
+  for (const BmpSpec& spec : specs) {
+    const std::string name = dir.Write("zero.bmp", MakeBmp(spec, Ramp(6)));
+    GLuint direct = 0, ahead = 0;
+    LoadTextureFile(name, direct);
+    LoadDecodedTexture(DecodeTextureFile(name, MaxTextureSize()), ahead);
+    for (GLuint texture : {direct, ahead}) {
+      ASSERT_NE(texture, 0u) << spec.Width << "x" << spec.Height;
+      glBindTexture(GL_TEXTURE_2D, texture);
+      EXPECT_EQ(TexLevel0(GL_TEXTURE_WIDTH), 0);
+    }
+  }
+  EXPECT_TRUE(boxes.Boxes.empty());
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -68,6 +69,19 @@ TEST(FileSearch, LinkLoopsAreSearchedOnceAndBadFoldersGiveNothing) {
     EXPECT_EQ(Photos(locked), (std::vector<std::string>{"media/fotos/a.jpg"}));
     std::filesystem::permissions(locked.Path() / "media/fotos/closed", std::filesystem::perms::owner_all);
   }
+}
+
+// A FIFO, a device or a socket named like a photo is no photo (reading one could block start-up for
+// ever); a link to a regular file is one.
+TEST(FileSearch, OnlyRegularFilesAreListed) {
+  TempDir dir;
+  dir.Write("media/fotos/a.jpg", "x");
+  ASSERT_EQ(mkfifo((dir.Path() / "media/fotos/b.jpg").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.Path() / "media/fotos/c.jpg");
+  std::filesystem::create_symlink("b.jpg", dir.Path() / "media/fotos/d.jpg");
+  std::filesystem::create_symlink("a.jpg", dir.Path() / "media/fotos/e.jpg");
+  std::filesystem::create_directory(dir.Path() / "media/fotos/f.jpg");
+  EXPECT_EQ(Photos(dir), (std::vector<std::string>{"media/fotos/a.jpg", "media/fotos/e.jpg"}));
 }
 
 TEST(FileSearch, MoreThanNinePhotosAreAllListed) {

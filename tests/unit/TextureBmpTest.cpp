@@ -80,7 +80,7 @@ TEST(BmpDecoder, RefusesFilesItCannotHoldOrRead) {
       {"colour table past the end", Prefix(MakeBmp({.ClrUsed = 16}, {}), 54 + 63), "Error reading palette"},
       {"billions of colours claimed", MakeBmp({.ClrUsed = 0xFFFFFFFF}, pixels), "Error reading palette"},
       {"palette error comes before the size tests", Prefix(MakeBmp({.Width = 0, .ClrUsed = 99}, {}), 60), "Error reading palette"},
-      {"zero width", MakeBmp({.Width = 0}, pixels), "Error reading bitmap data"},
+      {"zero width, biSizeImage past the end", MakeBmp({.Width = 0, .SizeImage = 100}, pixels), "Error reading bitmap data"},
       {"top-down (negative height)", MakeBmp({.Height = -2}, pixels), "Error reading bitmap data"},
       {"8 bits per pixel", MakeBmp({.BitCount = 8}, pixels), "Error reading bitmap data"},
       {"32 bits per pixel", MakeBmp({.BitCount = 32}, Ramp(32)), "Error reading bitmap data"},

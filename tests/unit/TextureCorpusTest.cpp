@@ -13,6 +13,7 @@
 #include <new>
 #include <sstream>
 
+#include "textures/DecodeAhead.h"
 #include "textures/JpegDecoder.h"
 #include "textures/TextureKind.h"
 
@@ -125,7 +126,7 @@ Expectation Expect(const Entry& e) {
 
 DecodeResult Decode(const std::string& path) {
   const textures::TextureKind* kind = textures::TextureKindOf(path);
-  return kind ? kind->DecodeFile(path) : DecodeResult{};
+  return kind ? kind->DecodeFile(path, textures::MachineDecodeLimits()) : DecodeResult{};
 }
 
 // The most a decode may allocate for a file of fileSize bytes.
@@ -139,7 +140,7 @@ int64_t AllocationCap(const std::string& path, uint64_t fileSize) {
     if (header[2] == 10) return int64_t(fileSize) * 130 + 65536;
     return int64_t(fileSize) + 65536;
   }
-  if (ending == ".JPG") return int64_t(JpegLimits{}.MaxPixels) * 4 + (1 << 20);
+  if (ending == ".JPG") return int64_t(DeclaredDecodeCost(path)) + (1 << 20);
   return int64_t(fileSize) + 65536;
 }
 

@@ -8,6 +8,10 @@
 
 #include "tools/media/JpegWriter.h"
 
+#include <stdio.h>
+// jpeglib.h needs stdio.h first.
+#include <jpeglib.h>
+
 using Bytes = std::vector<uint8_t>;
 
 inline void PutLe(Bytes& b, size_t offset, uint32_t value, int size) {
@@ -98,4 +102,50 @@ inline size_t FindMarker(const Bytes& jpeg, uint8_t code) {
   for (size_t i = 2; i + 1 < jpeg.size(); ++i)
     if (jpeg[i] == 0xFF && jpeg[i + 1] == code) return i + 2;
   return size_t(-1);
+}
+
+// width x height grey pixels of noise.
+inline Bytes GreyNoise(int width, int height) {
+  Bytes p(size_t(width) * height);
+  uint32_t x = 12345;
+  for (uint8_t& v : p) v = uint8_t((x = x * 1103515245u + 12345u) >> 24);
+  return p;
+}
+
+// A greyscale JPEG with what the media encoder does not write: arithmetic coding, or a progressive
+// script of `scans` scans (1 to 127: the DC scan, then each AC coefficient on its own, first its high
+// bits, then its last bit). scans 0: one sequential scan.
+inline Bytes GreyJpeg(int width, int height, const Bytes& grey, int scans, bool arithmetic = false) {
+  std::vector<jpeg_scan_info> script;
+  script.push_back({1, {0}, 0, 0, 0, 0});
+  for (int k = 1; k < 64; ++k) script.push_back({1, {0}, k, k, 0, 1});
+  for (int k = 1; k < 64; ++k) script.push_back({1, {0}, k, k, 1, 0});
+  script.resize(size_t(scans));
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = JDIMENSION(width);
+  c.image_height = JDIMENSION(height);
+  c.input_components = 1;
+  c.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&c);
+  c.arith_code = arithmetic;
+  if (scans > 0) {
+    c.scan_info = script.data();
+    c.num_scans = int(script.size());
+  }
+  jpeg_start_compress(&c, TRUE);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(grey.data() + size_t(c.next_scanline) * width);
+    jpeg_write_scanlines(&c, &row, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  Bytes result(out, out + size);
+  std::free(out);
+  return result;
 }

@@ -9,7 +9,9 @@
 
 namespace {
 
-DecodeResult Decode(const Bytes& file, const JpegLimits& limits = {}) {
+const textures::DecodeLimits kUnlimited{UINT64_MAX, textures::kMaxJpegScans};
+
+DecodeResult Decode(const Bytes& file, const textures::DecodeLimits& limits = kUnlimited) {
   MemorySource source(file);
   return DecodeJpeg(source, "p.jpg", limits);
 }
@@ -25,9 +27,9 @@ Bytes RedOverBlue(int width = 16, int height = 16) {
   return EncodeJpeg(width, height, TwoBands(width, height, {250, 10, 10}, {10, 10, 250}).data(), 100);
 }
 
-// The JPEG with its frame header saying width x height.
-Bytes WithSize(Bytes jpeg, uint16_t width, uint16_t height) {
-  const size_t sof = FindMarker(jpeg, 0xC0);
+// The JPEG with its frame header (baseline 0xC0, progressive 0xC2, arithmetic 0xC9) saying width x height.
+Bytes WithSize(Bytes jpeg, uint16_t width, uint16_t height, uint8_t frameMarker = 0xC0) {
+  const size_t sof = FindMarker(jpeg, frameMarker);
   jpeg[sof + 3] = uint8_t(height >> 8);
   jpeg[sof + 4] = uint8_t(height);
   jpeg[sof + 5] = uint8_t(width >> 8);
@@ -105,21 +107,60 @@ TEST(JpegDecoder, NotAJpegOrMissingGetsTheLoadMessage) {
   EXPECT_FALSE(Decode(Bytes(good.begin(), good.begin() + 40)).Ok()) << "header cut short";
 }
 
-TEST(JpegDecoder, PicturesAboveTheCapAreRefusedBeforeDecoding) {
-  const Bytes good = RedOverBlue(8, 8);
+// The budget alone decides: a picture loads when its cost fits, whatever its sides, and is refused with
+// its size and cost otherwise, before anything is allocated for it.
+TEST(JpegDecoder, PicturesAreRefusedOnlyWhenTheirDecodeDoesNotFitTheBudget) {
+  const Bytes photo = EncodeJpeg(300, 200, Noise(300, 200).data(), 90);
+  const uint64_t cost = textures::DecodeCost(300, 200, 4);
+  EXPECT_TRUE(Decode(photo, {cost, textures::kMaxJpegScans}).Ok());
+  const DecodeResult refused = Decode(photo, {cost - 1, textures::kMaxJpegScans});
+  ASSERT_FALSE(refused.Ok());
+  EXPECT_EQ(refused.Failure.Text, "Couldn't load JPG - \"p.jpg\": too large for this machine: 300x200 needs 1 MB");
+  EXPECT_EQ(refused.Failure.Caption, "BMP Unit");
+
+  const Bytes wide = EncodeJpeg(16400, 16, Noise(16400, 16).data(), 50);
+  EXPECT_TRUE(Decode(wide).Ok()) << "a side beyond 16384 is no reason to refuse";
+  const DecodeResult huge = Decode(WithSize(photo, 65000, 60000), {1ull << 30, textures::kMaxJpegScans});
+  ASSERT_FALSE(huge.Ok());
+  EXPECT_EQ(huge.Failure.Text, "Couldn't load JPG - \"p.jpg\": too large for this machine: 65000x60000 needs 44632 MB");
+}
+
+// A Huffman-coded scan spends at least a bit on every 8x8 block, and an arithmetic-coded one less than a
+// byte per 64 blocks only for a flat picture: a file far shorter than that for the picture it claims is
+// refused before the picture (or libjpeg's coefficients) is allocated.
+TEST(JpegDecoder, FilesFarTooShortForTheirPictureAreRefused) {
   struct Case {
-    uint16_t width, height;
+    Bytes file;
     bool loads;
-  } cases[] = {{35584, 18696, false}, {16385, 8, false}, {8, 16385, false}, {12000, 9000, false}, {16384, 8, true}};
+  } cases[] = {
+      {WithSize(RedOverBlue(8, 8), 16384, 6103), false},
+      {WithSize(GreyJpeg(16, 16, GreyNoise(16, 16), 10), 16384, 6103, 0xC2), false},
+      {WithSize(RedOverBlue(8, 8), 64, 64), true},
+      {WithSize(GreyJpeg(64, 64, Bytes(64 * 64, 90), 0, true), 16384, 6103, 0xC9), false},
+      {GreyJpeg(300, 200, GreyNoise(300, 200), 0, true), true},
+  };
   for (const Case& c : cases) {
-    const DecodeResult r = Decode(WithSize(good, c.width, c.height));
-    EXPECT_EQ(r.Ok(), c.loads) << c.width << "x" << c.height;
+    const DecodeResult r = Decode(c.file);
+    EXPECT_EQ(r.Ok(), c.loads) << c.file.size();
     if (!r.Ok()) {
       EXPECT_EQ(r.Failure.Text, "Couldn't load JPG - \"p.jpg\"");
+      EXPECT_EQ(r.Failure.Reason, "the file is far too short for a 16384x6103 picture");
     }
   }
-  EXPECT_FALSE(Decode(good, JpegLimits{.MaxSide = 16384, .MaxPixels = 63}).Ok());
-  EXPECT_TRUE(Decode(good, JpegLimits{.MaxSide = 8, .MaxPixels = 64}).Ok());
+}
+
+// Scans beyond the limit are refused with the loader's box and the reason; up to it they load.
+TEST(JpegDecoder, ProgressiveFilesWithMoreScansThanTheLimitAreRefused) {
+  const Bytes file = GreyJpeg(64, 64, GreyNoise(64, 64), 127);
+  for (int limit : {126, 127, 10}) {
+    const DecodeResult r = Decode(file, {UINT64_MAX, limit});
+    EXPECT_EQ(r.Ok(), limit >= 127) << limit;
+    if (!r.Ok()) {
+      EXPECT_EQ(r.Failure.Text, "Couldn't load JPG - \"p.jpg\"");
+      EXPECT_EQ(r.Failure.Reason, "more than " + std::to_string(limit) + " scans, more than any encoder writes");
+    }
+  }
+  EXPECT_FALSE(Decode(file).Ok()) << "the show's own limit";
 }
 
 TEST(JpegDecoder, TruncatedDataStillLoads) {

@@ -1,13 +1,11 @@
 #include "tools/check/MediaCheck.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <libopenmpt/libopenmpt.hpp>
 #include <string>
 #include <vector>
 
 #include "app/MediaTable.h"
+#include "platform/AudioPlayer.h"
 #include "platform/FileSearch.h"
 #include "textures/TextureCheck.h"
 
@@ -15,13 +13,12 @@ namespace {
 
 // "OK <format>" or the reason the module would not play.
 bool CheckModule(const std::string& path, std::string& line) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    line = "missing or not a file";
+  std::vector<uint8_t> bytes;
+  std::string reason;
+  if (!platform::ReadModuleFile(path, 0, 0, bytes, reason)) {
+    line = "not loaded: " + reason;
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   try {
     openmpt::module module(bytes);
     line = "OK " + module.get_metadata("type_long") + ", " + std::to_string(int(module.get_duration_seconds())) +
@@ -35,8 +32,15 @@ bool CheckModule(const std::string& path, std::string& line) {
 
 }  // namespace
 
+std::string BudgetLine() {
+  return "Pictures may use up to " + textures::MegabytesText(textures::MachineMemoryBudget()) +
+         " each (the memory available now, less " + textures::MegabytesText(textures::kShowReserveBytes) +
+         " for the rest of the show)\n";
+}
+
 bool CheckMediaTree(std::ostream& out, const std::string& mediaRoot) {
   bool allOk = true;
+  out << BudgetLine();
   out << "Textures:\n";
   for (const app::MediaTexture& texture : app::kMediaTextures) {
     const TextureCheck check = CheckTextureFile(app::MediaPath(mediaRoot, texture.RelativePath));

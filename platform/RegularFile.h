@@ -1,0 +1,22 @@
+// Opening a file for reading only when it is a regular file (after following links). A FIFO, a device or
+// a socket is never opened: opening one can block for ever (a FIFO without a writer) or act on the device.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+struct RegularFile {
+  int Fd = -1;         // open for reading, close-on-exec; -1 when the file was refused
+  uint64_t Size = 0;   // bytes, when open
+  bool Missing = false;  // refused because nothing is there (or the name is a folder)
+  std::string Reason;  // why it was refused: the system's reason, or "not a regular file"
+};
+
+// Never blocks on what it opens. The caller closes Fd.
+RegularFile OpenRegularFile(const std::string& path);
+
+// Whether the name is a regular file after following links (stat only, nothing is opened).
+bool IsRegularFile(const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""Start-up under slow or hostile media: a termination request during a long load ends the show within
+about a second, with its teardown, whatever is being decoded."""
+import os
+import shutil
+import signal
+import tempfile
+import time
+
+from bad_files import convert
+from faults_support import catches_signal
+from harness import Show, check, main, make_media_folder, run, wait_for
+
+TEXTURES = ["Dado-1.jpg", "flare.jpg", "Dado-2.jpg", "Dado-3.jpg", "Dado-4.jpg", "Dado-5.jpg", "Dado-6.jpg",
+            "cartel.jpg"]
+
+
+def slow_media_folder(scratch):
+    """The default media with every JPEG texture and the nine photos one 48-megapixel picture of noise
+    (which compresses badly, so each takes about a second to decode and to build its mipmaps): some
+    seventeen seconds of decoding spread over the workers."""
+    big = os.path.join(scratch, "noise.jpg")
+    convert(["-size", "8000x6000", "xc:gray", "+noise", "Random", "-quality", "90", big])
+    folder = make_media_folder()
+    photos = os.path.join(folder, "media", "fotos")
+    shutil.rmtree(photos)
+    os.makedirs(photos)
+    for i in range(9):
+        os.link(big, os.path.join(photos, "%02d.jpg" % i))
+    for name in TEXTURES:
+        path = os.path.join(folder, "media", "texturas", name)
+        os.remove(path)
+        os.link(big, path)
+    return folder
+
+
+def visible_windows(pid):
+    return run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)]).stdout.split()
+
+
+def test_termination_requests_during_a_long_load_end_the_show_within_a_second():
+    scratch = tempfile.mkdtemp(prefix="darorad-loading-")
+    folder = slow_media_folder(scratch)
+    try:
+        for sig, into_loading in ((signal.SIGTERM, 1.0), (signal.SIGINT, 2.5), (signal.SIGTERM, 4.0)):
+            with Show(folder=folder) as show:
+                wait_for(lambda: catches_signal(show.process.pid, signal.SIGTERM), 20, "the show to handle SIGTERM",
+                         interval=0.005)
+                time.sleep(into_loading)
+                check(not visible_windows(show.process.pid), "start-up ended before the request: the fixture is too fast")
+                sent = time.monotonic()
+                show.process.send_signal(sig)
+                code = show.wait_exit(timeout=15)
+                took = time.monotonic() - sent
+                check(code == 0, "exit code %s after %s; standard error: %r" % (code, sig.name, show.error_output()))
+                check(took < 1.5, "%s %.1f s into loading took %.2f s to end the show" % (sig.name, into_loading, took))
+                check(show.error_output() == "", "boxes or errors after the request: %r" % show.error_output())
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main([test_termination_requests_during_a_long_load_end_the_show_within_a_second])
