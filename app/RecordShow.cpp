@@ -60,8 +60,9 @@ std::unique_ptr<record::OfflineMusic> LoadMusic(const std::string& mediaRoot,
     return nullptr;
   }
   std::vector<uint8_t> bytes;
+  std::string reason;
   std::unique_ptr<record::OfflineMusic> music;
-  if (platform::ReadModuleFile(MediaPath(mediaRoot, kModulePath).c_str(), bytes))
+  if (platform::ReadModuleFile(MediaPath(mediaRoot, kModulePath), 0, 0, bytes, reason))
     music = record::OfflineMusic::Load(bytes);
   if (!music) box(kNoModuleBox);
   return music;

@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
   inputs.MediaRoot = argv[1];
   app::RecordedShow show(inputs, request.Width, request.Height);
   std::vector<uint8_t> bytes;
-  platform::ReadModuleFile(app::MediaPath(inputs.MediaRoot, app::kModulePath).c_str(), bytes);
+  std::string reason;
+  platform::ReadModuleFile(app::MediaPath(inputs.MediaRoot, app::kModulePath), 0, 0, bytes, reason);
   auto music = record::OfflineMusic::Load(bytes);
   if (!music || !show.Boxes.empty()) {
     std::fprintf(stderr, "the media are not complete\n");

@@ -169,14 +169,6 @@ size_t ModuleStream::Render(float* interleaved, size_t frames) {
   return done;
 }
 
-bool ReadModuleFile(const char* path, std::vector<uint8_t>& bytes) {
-  try {
-    return ReadFileBytes(path, 0, 0, bytes);
-  } catch (const std::exception&) {
-    return false;  // no memory for the file
-  }
-}
-
 uint32_t BASS_GetVersion() {
   const uint32_t version = openmpt::get_library_version();
   const uint32_t major = version >> 24, minor = (version >> 16) & 0xFF;

@@ -63,10 +63,6 @@ int32_t BASS_ChannelResume(uint32_t handle);
 // loaded, before it plays, while it is paused, and for any other handle.
 uint32_t BASS_ChannelGetLevel(uint32_t handle);
 
-// The bytes of a module file, read as BASS_MusicLoad reads a path (the whole file). False when `path` is
-// not a readable regular file.
-bool ReadModuleFile(const char* path, std::vector<uint8_t>& bytes);
-
 // Stops all output and releases the module, the device and the audio subsystem. Safe to call at any
 // time, also when nothing was initialised. Nonzero.
 int32_t BASS_Free();
