@@ -12,7 +12,7 @@ namespace app {
 
 TForm1::TForm1(platform::Application& app, platform::Window& window, ShowInputs inputs)
     : Timer1(app, 1000, true, [this] { Timer1Timer(); }),
-      Timer2(app, 2000, false, [this] { Timer2Timer(); }),
+      Timer2(app, kResumeDelayMs, false, [this] { Timer2Timer(); }),
       app_(app),
       window_(window),
       inputs_(std::move(inputs)) {

@@ -1,12 +1,17 @@
 // Form1, the show's main window: its components (two timers, two application-events handlers), its
 // handlers, and the live show it owns.
 #pragma once
+#include <cstdint>
+
 #include "app/Frame.h"
 #include "app/ShowStartup.h"
 #include "platform/Application.h"
 #include "platform/Window.h"
 
 namespace app {
+
+// Milliseconds from an activation to the resume step Timer2 runs (ShowState::Resume, the music resumed).
+constexpr uint32_t kResumeDelayMs = 2000;
 
 class TForm1 {
  public:

@@ -1,6 +1,7 @@
 // The program's entry: the command line, then the application object titled "Darorad", the main window
-// Form1 and the loop. With no arguments it plays ./media of the folder it is started in, full screen
-// (without one, the user's card or the installed default: app/MediaLocation.h).
+// Form1 and the loop; or, with --record, the show recorded to a video file without any window. With no
+// arguments it plays ./media of the folder it is started in, full screen (without one, the user's card or
+// the installed default: app/MediaLocation.h).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,19 +9,23 @@
 #include "app/CardSetup.h"
 #include "app/CommandLine.h"
 #include "app/Form1.h"
+#include "app/RecordShow.h"
 #include "platform/Platform.h"
 
 namespace {
 
-// Writes the show to options.Record->File instead of showing it (start-up's inputs from ShowInputsOf);
-// returns the exit status.
-int RecordShow(const app::Options& options, const app::CardSetup& /*card*/) {
-  std::fprintf(stderr, "darorad: cannot record %s: recording is not built in yet\n", options.Record->File.c_str());
-  return 1;
+// Writes the show to options.Record->File instead of showing it; returns the exit status.
+int RecordShow(const app::Options& options, const app::CardSetup& card) {
+  record::RecordRequest request;
+  request.Path = options.Record->File;
+  request.Width = options.Record->Width;
+  request.Height = options.Record->Height;
+  request.Fps = options.Record->Fps;
+  request.LengthSeconds = options.Record->LengthSeconds;
+  return app::RunRecording(request, app::ShowInputsOf(options, card));
 }
 
 int PlayShow(const app::Options& options, const app::CardSetup& card) {
-  platform::HoldTerminationRequests();
   std::string error;
   if (!platform::StartVideo(error)) {
     std::fprintf(stderr, "darorad: %s\n", error.c_str());
@@ -49,6 +54,9 @@ int PlayShow(const app::Options& options, const app::CardSetup& card) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // From the first step: a request during start-up ends the show with its teardown, or a recording
+  // with its partial file removed.
+  platform::HoldTerminationRequests();
   const app::ParsedCommandLine command = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (command.Do) {
     case app::ParsedCommandLine::Action::Help:

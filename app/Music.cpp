@@ -11,12 +11,8 @@ namespace {
 constexpr uint32_t kOutputRate = 44100;
 constexpr double kLevelDivisor = 205000.0;
 
-// Box texts are Windows-1252 byte strings.
-constexpr const char* kWrongVersionText = "La versi\xF3n del bass.dll no es correcta, se necesita la version 2.0";
 constexpr const char* kNoSoundText = "No se puede cargar el sistema de sonido digital";
-constexpr const char* kNoModuleText = "No puedo crear el Stream Digital, no se encuentra el fichero XM";
 constexpr const char* kSpanishCaption = "Sonido";
-constexpr const char* kModuleCaption = "Sound";
 
 void ErrorBox(const char* text, const char* caption) {
   platform::ShowMessageBox(text, caption, platform::MessageIcon::Error);
@@ -24,11 +20,14 @@ void ErrorBox(const char* text, const char* caption) {
 
 }  // namespace
 
+const MusicBox kWrongVersionBox{"La versi\xF3n del bass.dll no es correcta, se necesita la version 2.0", kSpanishCaption};
+const MusicBox kNoModuleBox{"No puedo crear el Stream Digital, no se encuentra el fichero XM", "Sound"};
+
 void StartMusic(MusicState& music, const std::string& modulePath, void* mainWindow) {
   music.MusicHandle = 0;
   platform::BASS_Free();
   if (platform::BASS_GetVersion() != platform::kAudioInterfaceVersion) {
-    ErrorBox(kWrongVersionText, kSpanishCaption);
+    ErrorBox(kWrongVersionBox.Text, kWrongVersionBox.Caption);
     return;
   }
   if (platform::BASS_Init(platform::kDefaultAudioDevice, kOutputRate, 0, mainWindow, nullptr) == 0) {
@@ -38,7 +37,7 @@ void StartMusic(MusicState& music, const std::string& modulePath, void* mainWind
   platform::BASS_Start();
   music.MusicHandle = platform::BASS_MusicLoad(0, modulePath.c_str(), 0, 0, platform::kMusicLoop, 0);
   if (music.MusicHandle == 0) {
-    ErrorBox(kNoModuleText, kModuleCaption);
+    ErrorBox(kNoModuleBox.Text, kNoModuleBox.Caption);
     return;
   }
   platform::BASS_MusicPlay(music.MusicHandle);

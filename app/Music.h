@@ -11,6 +11,16 @@ struct MusicState {
   int32_t MusicLevel = 0;    // loudness from the packed channel level, read by the show's pulse
 };
 
+// A box the music's start-up shows: Windows-1252 text and caption, error icon.
+struct MusicBox {
+  const char* Text;
+  const char* Caption;
+};
+// The audio library is not the version the show needs (libopenmpt's interface differs).
+extern const MusicBox kWrongVersionBox;
+// The module cannot be loaded (missing, unreadable, not a module).
+extern const MusicBox kNoModuleBox;
+
 // Initialises the audio library, loads the module at `modulePath` (relative to the working directory)
 // with looping on and plays it. A failure shows its error box, waits for it to be dismissed and returns;
 // the show then goes on silent with MusicHandle 0. `mainWindow` is the main window's native handle, handed

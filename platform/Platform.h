@@ -34,6 +34,11 @@
 //                       beside it
 // BASS_*                the audio library: tracker module over           AudioPlayer.cpp     SDL_AUDIODRIVER=dummy
 //                       libopenmpt, SDL audio, pause/resume, level
+// ModuleStream,         a module rendered offline and its level meter    AudioPlayer.cpp     -
+//   ReadModuleFile      (a recording's sound)
+// OffscreenContext      OpenGL without a window or display: EGL, a       OffscreenContext.cpp GlTestContext (tests/
+//                       framebuffer object, pixel-buffer read-back                            support) over it
+// TakeTerminationRequest SIGINT/SIGTERM polled while held (recording)    System.cpp          -
 //
 // Every call comes from the user-interface thread, except QuitRequested, PausePoint, OpenRegularFile and
 // AvailableMemoryBytes, which decoding threads call too; the audio rendering runs on SDL's audio thread.
@@ -48,6 +53,7 @@
 #include "platform/ExecutablePath.h"
 #include "platform/FileSearch.h"
 #include "platform/MessageBox.h"
+#include "platform/OffscreenContext.h"
 #include "platform/OwnBoxFocusFilter.h"
 #include "platform/QuitRequest.h"
 #include "platform/RegularFile.h"

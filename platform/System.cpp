@@ -74,6 +74,13 @@ bool QuitPending() {
   return QuitRequested();
 }
 
+int TakeTerminationRequest() {
+  const sigset_t set = TerminationSignals();
+  const timespec now{0, 0};
+  const int signal = sigtimedwait(&set, nullptr, &now);
+  return signal > 0 ? signal : 0;
+}
+
 unsigned UsableProcessorCount() {
   cpu_set_t set;
   CPU_ZERO(&set);

@@ -24,6 +24,10 @@ void AcceptTerminationRequests();
 // system's queue (which stays there for the event loop). For start-up, between its steps.
 bool QuitPending();
 
+// While they are held: the signal number of a termination request that has arrived since the last call
+// (taking it), or 0. Returns at once. For a run with no window system, which polls instead of handling.
+int TakeTerminationRequest();
+
 // Processors this process may run on (its affinity mask), at least 1.
 unsigned UsableProcessorCount();
 

@@ -7,6 +7,7 @@ RUNTIME_PACKAGES=(
   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev
   libcli11-dev libexif-dev
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
 )
 
 # Making the Debian package (dpkg-shlibdeps computes its Depends).
@@ -17,6 +18,7 @@ TEST_PACKAGES=(
   clang libclang-rt-14-dev
   xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick faketime time bc libjpeg-turbo-progs
   lintian desktop-file-utils appstream debootstrap
+  ffmpeg chromium
 )
 
 # ensure_packages NAME...: installs, with apt, those of the named packages that are not installed yet;

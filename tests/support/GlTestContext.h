@@ -1,8 +1,11 @@
-// A real OpenGL compatibility context without a display, for tests: EGL on Mesa's surfaceless platform,
-// drawing into a framebuffer object of the requested size with RGBA8 colour and 24-bit depth.
+// A real OpenGL compatibility context without a display, for tests: the program's own off-screen
+// context (EGL on Mesa's surfaceless platform, drawing into a framebuffer object of the requested size).
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+namespace platform { class OffscreenContext; }
 
 class GlTestContext {
  public:
@@ -13,15 +16,12 @@ class GlTestContext {
   GlTestContext(const GlTestContext&) = delete;
   GlTestContext& operator=(const GlTestContext&) = delete;
 
-  int Width() const { return width_; }
-  int Height() const { return height_; }
+  int Width() const;
+  int Height() const;
 
   // The framebuffer's pixels as R, G, B, A bytes, bottom row first.
   std::vector<uint8_t> ReadPixels() const;
 
  private:
-  int width_, height_;
-  void* display_ = nullptr;
-  void* context_ = nullptr;
-  unsigned framebuffer_ = 0, colour_ = 0, depth_ = 0;
+  std::unique_ptr<platform::OffscreenContext> context_;
 };

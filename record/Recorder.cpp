@@ -1,0 +1,171 @@
+#include "record/Recorder.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "record/Encoder.h"
+#include "record/PartialFile.h"
+#include "record/Progress.h"
+#include "record/SlotQueue.h"
+
+namespace record {
+namespace {
+
+// Two slots are with the drawing side (the picture being drawn and the one being read back), the rest
+// wait for or are with the encoder.
+constexpr size_t kSlots = 4;
+// How long a wait lasts before a termination request is looked for again.
+constexpr std::chrono::milliseconds kPoll{50};
+
+// One frame's worth: its picture and the sound from the previous frame's time to its own. The slot after
+// the last frame carries only the sound up to the recording's end.
+struct Slot {
+  std::vector<uint8_t> picture;
+  bool hasPicture = false;
+  std::vector<float> sound;  // interleaved stereo
+};
+
+// Encodes the slots handed to it, in order, on a thread of its own, and hands each back when done.
+class EncodeWorker {
+ public:
+  EncodeWorker(Encoder& encoder, std::vector<Slot>& slots, SlotQueue& filled, SlotQueue& free)
+      : encoder_(encoder), slots_(slots), filled_(filled), free_(free), thread_([this] { Run(); }) {}
+  ~EncodeWorker() { Abandon(); }
+  EncodeWorker(const EncodeWorker&) = delete;
+  EncodeWorker& operator=(const EncodeWorker&) = delete;
+
+  // Stops after the slot being encoded; what is still queued is dropped.
+  void Abandon() {
+    abandoned_ = true;
+    Drain();
+  }
+
+  // Waits until every slot handed over is encoded; the error that stopped the encoding, or empty.
+  std::string Drain() {
+    filled_.Close();
+    if (thread_.joinable()) thread_.join();
+    return error_;
+  }
+
+  bool Failed() const { return failed_; }
+
+ private:
+  void Run() {
+    try {
+      while (!abandoned_) {
+        const std::optional<size_t> slot = filled_.Pop(kPoll);
+        if (!slot) {
+          if (filled_.ClosedAndEmpty()) return;
+          continue;
+        }
+        if (abandoned_) return;
+        const Slot& s = slots_[*slot];
+        encoder_.AddSound(s.sound.data(), s.sound.size() / 2);
+        if (s.hasPicture) encoder_.AddPicture(s.picture.data());
+        free_.Push(*slot);
+      }
+    } catch (const std::exception& e) {
+      error_ = e.what();
+      failed_ = true;
+      free_.Close();  // wakes the drawing side, which then sees Failed
+    }
+  }
+
+  Encoder& encoder_;
+  std::vector<Slot>& slots_;
+  SlotQueue& filled_;
+  SlotQueue& free_;
+  std::atomic<bool> abandoned_{false};
+  std::atomic<bool> failed_{false};
+  std::string error_;  // written by the thread before it ends, read after the join
+  std::thread thread_;
+};
+
+}  // namespace
+
+RecordOutcome Record(const RecordRequest& request, platform::OffscreenContext& gl, OfflineMusic* music,
+                     const DrawFrame& draw, const StopRequest& stop, std::FILE* progress) {
+  RecordOutcome outcome;
+  const int64_t total = FrameCount(request);
+  const int fps = request.Fps;
+  try {
+    PartialFile file(request.Path);
+    Encoder encoder(file.Path(), request.Path, *ContainerFor(request.Path), request.Width, request.Height, fps);
+    std::vector<Slot> slots(kSlots);
+    SlotQueue free, filled;
+    for (size_t i = 0; i < kSlots; ++i) {
+      slots[i].picture.resize(gl.FrameBytes());
+      free.Push(i);
+    }
+    EncodeWorker worker(encoder, slots, filled, free);
+    ProgressReport report(progress, total);
+
+    int signal = 0;
+    auto takeSlot = [&]() -> std::optional<size_t> {
+      for (;;) {
+        if ((signal = stop()) != 0 || worker.Failed()) return std::nullopt;
+        if (const std::optional<size_t> slot = free.Pop(kPoll)) return slot;
+      }
+    };
+
+    constexpr size_t kNoSlot = SIZE_MAX;
+    size_t readingBack = kNoSlot;  // the slot whose picture the context is reading back
+    int64_t soundEnd = 0;
+    for (int64_t frame = 0; frame <= total; ++frame) {
+      const std::optional<size_t> slot = takeSlot();
+      if (!slot) break;
+      Slot& s = slots[*slot];
+      const int64_t end = SamplesBeforeFrame(frame, fps);
+      if (music)
+        music->RenderUntil(end, s.sound);
+      else
+        s.sound.assign(size_t(end - soundEnd) * 2, 0.0f);
+      soundEnd = end;
+      s.hasPicture = frame < total;
+      if (s.hasPicture) {
+        draw(frame, FrameShowMs(frame, fps), music ? music->PackedLevel() : 0);
+        gl.BeginReadBack();
+      }
+      if (readingBack != kNoSlot) {
+        if (!gl.FinishReadBack(slots[readingBack].picture.data()))
+          throw RecordError("cannot record: the OpenGL driver lost a picture while it was read back");
+        filled.Push(readingBack);
+        report.Update(frame);
+      }
+      readingBack = kNoSlot;
+      if (s.hasPicture)
+        readingBack = *slot;
+      else
+        filled.Push(*slot);
+    }
+
+    if (signal != 0) {
+      worker.Abandon();
+      report.End();
+      outcome.Result = RecordOutcome::End::Interrupted;
+      outcome.Signal = signal;
+      outcome.Frames = encoder.PicturesAdded();
+      return outcome;
+    }
+    if (const std::string error = worker.Drain(); !error.empty()) throw RecordError(error);
+    encoder.Finish();
+    file.Commit();
+    report.End();
+    outcome.Result = RecordOutcome::End::Finished;
+    outcome.Frames = encoder.PicturesAdded();
+    std::error_code error;
+    outcome.Bytes = std::filesystem::file_size(request.Path, error);
+    if (progress) std::fprintf(progress, "%s\n", SummaryLine(request.Path, outcome.Frames, fps, outcome.Bytes).c_str());
+  } catch (const RecordError& e) {
+    outcome.Result = RecordOutcome::End::Failed;
+    outcome.Message = e.what();
+  }
+  return outcome;
+}
+
+}  // namespace record

@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""darorad --record, the real program with DISPLAY unset: requests it refuses, media problems, two
+recordings of one request, termination requests and write failures, and a browser playing the result.
+"""
+import os
+import resource
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+import browser
+from harness import BINARY, Failure, check, main, make_media_folder, wait_for
+
+MEDIA = None  # the default media, made once for all the tests
+SCRATCH = []  # folders the tests made, removed at the end
+
+
+def scratch():
+    folder = tempfile.mkdtemp(prefix="darorad-record-")
+    SCRATCH.append(folder)
+    return folder
+
+
+def media():
+    global MEDIA
+    if MEDIA is None:
+        MEDIA = make_media_folder()
+    return MEDIA
+
+
+def environment():
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)
+    env.pop("WAYLAND_DISPLAY", None)
+    return env
+
+
+def record(args, folder=None, timeout=120, preexec_fn=None):
+    return subprocess.run([BINARY, "--record"] + args, cwd=folder or media(), env=environment(),
+                          capture_output=True, text=True, timeout=timeout, preexec_fn=preexec_fn)
+
+
+def leftovers(folder):
+    """Files a recording left in `folder` (its partial file included)."""
+    return sorted(n for n in os.listdir(folder) if n != "media")
+
+
+def framemd5(path):
+    out = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-f", "framemd5", "-"], capture_output=True,
+                         text=True, timeout=120, check=True).stdout
+    return [line for line in out.splitlines() if not line.startswith("#")]
+
+
+def test_refused_requests():
+    out = scratch()
+    cases = [
+        (["card.mp4", "--length", "0"], "more than 0"),
+        (["card.mp4", "--length", "-3"], "more than 0"),
+        (["card.mp4", "--length", "abc"], "--length"),
+        (["card.mp4", "--fps", "0"], "frames per second"),
+        (["card.mp4", "--size", "0x0"], "0x0"),
+        (["card.mp4", "--size", "abc"], "abc"),
+        (["card.mp4", "--size", "321x240"], "even width and height"),
+        (["card.avi"], ".mp4"),
+        (["card"], ".webm"),
+        (["card.mov"], ".mkv"),
+    ]
+    for args, says in cases:
+        args = [os.path.join(out, args[0])] + args[1:]
+        result = record(args, folder=out)
+        check(result.returncode == 2, "%s: exit %d, not 2 (%s)" % (args, result.returncode, result.stderr))
+        check(says in result.stderr, "%s: %r does not say %r" % (args, result.stderr, says))
+        check(leftovers(out) == [], "%s left %s" % (args, leftovers(out)))
+
+
+def test_media_problems_go_to_standard_error_and_nothing_is_recorded():
+    folder = make_media_folder()
+    SCRATCH.append(folder)
+    os.remove(os.path.join(folder, "media", "musica", "359DOT60.IT"))
+    os.remove(os.path.join(folder, "media", "texturas", "flare.jpg"))
+    result = record(["card.mp4", "--size", "320x180", "--length", "1"], folder=folder)
+    check(result.returncode == 1, "exit %d, not 1: %s" % (result.returncode, result.stderr))
+    check("Sound: No puedo crear el Stream Digital" in result.stderr, "no module message: " + result.stderr)
+    check("flare.jpg" in result.stderr, "no message about the missing texture: " + result.stderr)
+    check("nothing was recorded" in result.stderr, result.stderr)
+    check(leftovers(folder) == [], "left %s" % leftovers(folder))
+
+
+def test_two_recordings_of_one_request_are_equal():
+    out = scratch()
+    for ending in ("mp4", "webm"):
+        sums = []
+        for run in ("one", "two"):
+            path = os.path.join(out, "%s.%s" % (run, ending))
+            result = record([path, "--size", "192x108", "--fps", "30", "--length", "2"])
+            check(result.returncode == 0, "%s: exit %d: %s" % (path, result.returncode, result.stderr))
+            sums.append(framemd5(path))
+        check(len(sums[0]) > 60, "%s: only %d decoded frames" % (ending, len(sums[0])))
+        check(sums[0] == sums[1], "%s: the two recordings decode differently" % ending)
+
+
+def test_termination_requests_stop_promptly_and_leave_nothing():
+    out = scratch()
+    earlier = os.path.join(out, "kept.webm")
+    with open(earlier, "w") as f:
+        f.write("an earlier recording")
+    for sig, target in ((signal.SIGINT, "card.mp4"), (signal.SIGTERM, "kept.webm")):
+        path = os.path.join(out, target)
+        errors = open(os.path.join(scratch(), "err"), "w+")
+        process = subprocess.Popen([BINARY, "--record", path, "--size", "320x180", "--length", "600"],
+                                   cwd=media(), env=environment(), stdout=subprocess.DEVNULL, stderr=errors)
+        try:
+            def recording():
+                check(process.poll() is None, "ended early: " + open(errors.name).read())
+                return "recording:" in open(errors.name).read()
+            wait_for(recording, 60, "the progress line")
+            sent = time.monotonic()
+            process.send_signal(sig)
+            code = process.wait(timeout=10)
+            took = time.monotonic() - sent
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        check(code == 128 + sig, "%s: exit %d, not %d" % (sig.name, code, 128 + sig))
+        check(took < 5, "%s: took %.1f s to stop" % (sig.name, took))
+        check(sig.name in open(errors.name).read(), open(errors.name).read())
+    check(leftovers(out) == ["kept.webm"], "left %s" % leftovers(out))
+    check(open(earlier).read() == "an earlier recording", "the earlier file was changed")
+
+
+def test_unwritable_places_and_a_full_disk_are_reported_and_leave_nothing():
+    out = scratch()
+    os.mkdir(os.path.join(out, "folder.mkv"))
+    for path, says in ((os.path.join(out, "missing", "card.mp4"), "No such file or directory"),
+                       (os.path.join(out, "folder.mkv"), "it is a folder")):
+        result = record([path, "--size", "320x180", "--length", "1"])
+        check(result.returncode == 1, "%s: exit %d: %s" % (path, result.returncode, result.stderr))
+        check("cannot write %s: %s" % (path, says) in result.stderr, result.stderr)
+
+    # Writes failing part-way through, as on a full disk (a file size limit, so they fail with EFBIG).
+    def limit_file_size():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (200 * 1024, resource.RLIM_INFINITY))
+    path = os.path.join(out, "card.mkv")
+    result = record([path, "--size", "320x180", "--length", "20"], preexec_fn=limit_file_size)
+    check(result.returncode == 1, "exit %d: %s" % (result.returncode, result.stderr))
+    check("cannot write %s: File too large" % path in result.stderr, result.stderr)
+    check(leftovers(out) == ["folder.mkv"], "left %s" % leftovers(out))
+
+
+def test_a_browser_plays_the_recording():
+    out = scratch()
+    files = ["card.webm"]
+    if browser.can_play('video/mp4; codecs="avc1.640028, mp4a.40.2"'):
+        files.append("card.mp4")
+    for name in files:
+        path = os.path.join(out, name)
+        result = record([path, "--size", "320x180", "--fps", "30", "--length", "3"])
+        check(result.returncode == 0, "%s: exit %d: %s" % (name, result.returncode, result.stderr))
+        report = browser.play(path, timeout=60)
+        check("error" not in report, "%s: %s" % (name, report))
+        check(abs(report["duration"] - 3.0) < 0.1, "%s: duration %s" % (name, report))
+        check((report["width"], report["height"]) == (320, 180), "%s: %s" % (name, report))
+        check(report["litPixels"] > report["pixels"] // 100, "%s: a black frame: %s" % (name, report))
+        print("  %s in Chromium: %.3f s, %d of %d pixels lit at %.2f s" % (
+            name, report["duration"], report["litPixels"], report["pixels"], report["time"]), flush=True)
+
+
+if __name__ == "__main__":
+    try:
+        main([test_refused_requests, test_media_problems_go_to_standard_error_and_nothing_is_recorded,
+              test_two_recordings_of_one_request_are_equal, test_termination_requests_stop_promptly_and_leave_nothing,
+              test_unwritable_places_and_a_full_disk_are_reported_and_leave_nothing,
+              test_a_browser_plays_the_recording])
+    finally:
+        for folder in SCRATCH + ([MEDIA] if MEDIA else []):
+            shutil.rmtree(folder, ignore_errors=True)
