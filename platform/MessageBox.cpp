@@ -76,7 +76,8 @@ void AppendUtf8(std::string& out, uint32_t cp) {
 // Mesa's) inherits every lock those threads held at that instant, the memory allocator's among them
 // (AddressSanitizer's does not guard against fork), and hangs on it for ever. posix_spawn starts the new
 // program without running any code in such a copy. The box process leads its own process group, so
-// killing the group also ends what SDL forks from it; it does so itself when the show ends, however.
+// killing the group also ends what SDL forks from it; the box process kills its group itself when the
+// show ends, however it ends (a parent-death signal).
 constexpr const char* kBoxVariable = "DARORAD_SHOW_MESSAGE_BOX";
 
 void EndBoxProcessGroup(int) { kill(0, SIGKILL); }
@@ -132,8 +133,11 @@ int RunBoxProcess(Uint32 flags, const std::string& caption, const std::string& t
 
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
   posix_spawnattr_setpgroup(&attributes, 0);
+  sigset_t noneBlocked;  // the caller may hold termination signals back; the box process must hear them
+  sigemptyset(&noneBlocked);
+  posix_spawnattr_setsigmask(&attributes, &noneBlocked);
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, "/proc/self/exe", nullptr, &attributes, argv, envp.data());
   posix_spawnattr_destroy(&attributes);
