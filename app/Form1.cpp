@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/StartupTimings.h"
 #include "glcontext/UglContext.h"
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
@@ -36,15 +37,22 @@ void TForm1::ShowWindow() {
   } catch (const std::exception& e) {
     platform::ShowMessageBox(e.what(), app_.Title, platform::MessageIcon::Error);
   }
-  window_.ShowCoveringScreen();
+  {
+    const StartupPhaseTimer timer(StartupPhase::Window);
+    window_.ShowCoveringScreen();
+  }
   // The view is fitted to the size the window got, whichever way it came.
   FormResize(window_.Width(), window_.Height());
+  PrintStartupTimings();
 }
 
 void TForm1::FormCreate() { platform::ShowCursor(false); }
 
 void TForm1::FormShow() {
-  CreateRenderContext(window_);
+  {
+    const StartupPhaseTimer timer(StartupPhase::Window);
+    CreateRenderContext(window_);
+  }
   SetupViewport(window_.Width(), window_.Height());
   inputs_.Desktop = platform::GetDesktopRect();
   StartLiveShow(Live, inputs_);

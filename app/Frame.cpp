@@ -4,6 +4,7 @@
 
 #include "app/MediaTable.h"
 #include "app/ShowFrame.h"
+#include "app/StartupTimings.h"
 #include "glcontext/UglContext.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
@@ -14,7 +15,10 @@ namespace app {
 void StartLiveShow(LiveShow& live, const ShowInputs& inputs) {
   InitScene(live.Show, inputs);
   if (platform::QuitPending()) return;  // the event loop closes the window next
-  StartMusic(live.Music, MediaPath(inputs.MediaRoot, kModulePath));
+  {
+    const StartupPhaseTimer timer(StartupPhase::Music);
+    StartMusic(live.Music, MediaPath(inputs.MediaRoot, kModulePath));
+  }
   live.Clock.StartTicks = platform::GetTickCount();
 }
 

@@ -1,12 +1,24 @@
-// The program's entry: the application object titled "Darorad", the main window Form1, the loop.
-// The show reads no command line; it is started from the folder that holds media/.
+// The program's entry: the command line, then the application object titled "Darorad", the main window
+// Form1 and the loop. With no arguments it plays ./media of the folder it is started in, full screen.
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "app/CardSetup.h"
+#include "app/CommandLine.h"
 #include "app/Form1.h"
 #include "platform/Platform.h"
 
-int main() {
+namespace {
+
+// Writes the show to options.Record->File instead of showing it (start-up's inputs from ShowInputsOf);
+// returns the exit status.
+int RecordShow(const app::Options& options, const app::CardSetup& /*card*/) {
+  std::fprintf(stderr, "darorad: cannot record %s: recording is not built in yet\n", options.Record->File.c_str());
+  return 1;
+}
+
+int PlayShow(const app::Options& options, const app::CardSetup& card) {
   platform::HoldTerminationRequests();
   std::string error;
   if (!platform::StartVideo(error)) {
@@ -15,16 +27,46 @@ int main() {
   }
   {
     platform::Application application("Darorad");
-    platform::SdlWindow window("Form1", {239, 141, 804, 556});
+    const platform::WindowPlacement placement = options.Windowed
+        ? platform::WindowPlacement{0, 0, options.WindowWidth, options.WindowHeight}
+        : platform::WindowPlacement{239, 141, 804, 556};
+    platform::SdlWindow window("Form1", placement,
+                               options.Windowed ? platform::WindowMode::Normal : platform::WindowMode::CoveringScreen);
     if (!window.Created()) {
       std::fprintf(stderr, "darorad: cannot create the main window: %s\n", platform::LastVideoError().c_str());
       platform::StopVideo();
       return 1;
     }
-    app::TForm1 form(application, window);
+    app::TForm1 form(application, window, app::ShowInputsOf(options, card));
     platform::SdlEventSource events(window);
     application.Run(events, [&] { form.ShowWindow(); });
   }
   platform::StopVideo();
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const app::ParsedCommandLine command = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (command.Do) {
+    case app::ParsedCommandLine::Action::Help:
+    case app::ParsedCommandLine::Action::Version:
+      std::fputs(command.Text.c_str(), stdout);
+      return 0;
+    case app::ParsedCommandLine::Action::Refuse:
+      std::fprintf(stderr, "%s\n", command.Text.c_str());
+      return app::kUsageExitCode;
+    case app::ParsedCommandLine::Action::Run:
+      break;
+  }
+  app::CardSetup card;
+  std::string error;
+  if (!app::SetUpCard(command.Values, card, error)) {
+    std::fprintf(stderr, "%s\n", app::RefusalText(error).c_str());
+    return app::kUsageExitCode;
+  }
+  for (const std::string& warning : card.Warnings) std::fprintf(stderr, "darorad: warning: %s\n", warning.c_str());
+  if (command.Values.Record) return RecordShow(command.Values, card);
+  return PlayShow(command.Values, card);
 }

@@ -47,6 +47,9 @@ inline constexpr uint32_t kPhotoAttributes =
 // The tracker module, played looping.
 inline constexpr const char* kModulePath = "musica/359DOT60.IT";
 
+// The greeting lines, one per text line, when the folder has them (see app/GreetingLines.h).
+inline constexpr const char* kGreetingLinesPath = "saludo.txt";
+
 // `relative` below `root` ("media/texturas/tunnel2.bmp" for the default root); a root ending in '/'
 // gets no second one.
 std::string MediaPath(const std::string& root, const std::string& relative);

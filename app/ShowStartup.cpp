@@ -6,20 +6,19 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/MediaTable.h"
+#include "app/StartupTimings.h"
 #include "platform/FileSearch.h"
 #include "platform/MessageBox.h"
 #include "platform/QuitRequest.h"
 #include "platform/System.h"
+#include "textures/PictureTransforms.h"
 #include "textures/Textures.h"
 
 namespace app {
-
-const std::array<std::string, 13> kDesignGreetingLines = {
-    "Tulumbo", "quiere",    "una feliz navidad", "------------------", "Credits:", "Halcon Rojo",   "Tio Nevado",
-    "Raton Veloz", "Mago", "Lobo Gris",  "Buho", "Mano de Hierro", "Y TU!!!"};
 
 namespace {
 
@@ -82,15 +81,21 @@ void CreateMetaBallSet(ShowState& show) {
 void LoadShow(ShowState& show, const ShowInputs& inputs) {
   show.GreetingLines = inputs.GreetingLines;
   CreateMetaBallSet(show);
-  show.TextFont = std::make_unique<TFuente>();
+  {
+    const StartupPhaseTimer timer(StartupPhase::Font);
+    show.TextFont = std::make_unique<TFuente>();
+  }
 
   show.ScreenSaverWasActive = platform::ScreenSaverEnabled();
   platform::SetScreenSaverActive(false);
 
   // A quit request during loading ends it: the event loop then closes the window as for any close.
   if (platform::QuitPending()) return;
-  show.PhotoList =
-      std::make_unique<std::vector<std::string>>(platform::FindFiles(PhotoPattern(inputs.MediaRoot), kPhotoAttributes));
+  {
+    const StartupPhaseTimer timer(StartupPhase::Search);
+    show.PhotoList = std::make_unique<std::vector<std::string>>(
+        platform::FindFiles(PhotoPattern(inputs.MediaRoot), kPhotoAttributes));
+  }
 
   // Every texture and the first nine photos are decoded, and their mipmaps built, on worker threads while
   // this thread uploads them and shows the loaders' boxes one by one, in the load order. A worker starts
@@ -107,10 +112,21 @@ void LoadShow(ShowState& show, const ShowInputs& inputs) {
     targets.push_back(&show.PhotoTextures[i]);
   }
   const unsigned workers = std::min(4u, platform::UsableProcessorCount());
-  DecodeAhead decoding(files, workers, 0, MaxTextureSize());
+  const size_t firstPhoto = files.size() - photos;
+  const PictureStep cropPhotos = [firstPhoto](size_t index, PixelBuffer& picture) {
+    if (index >= firstPhoto) picture = CropToAspect(picture, 4, 3);
+  };
+  DecodeAhead decoding(files, workers, 0, MaxTextureSize(), textures::MachineDecodeLimits(),
+                       inputs.CropPhotos ? cropPhotos : PictureStep());
   for (size_t i = 0; i < files.size(); ++i) {
     if (platform::QuitPending()) return;
-    Reported([&] { LoadDecodedTexture(decoding.Take(i), *targets[i]); });
+    Reported([&] {
+      DecodedFile decoded = decoding.Take(i);
+      AddStartupSeconds(StartupPhase::Decode, decoded.DecodeSeconds);
+      AddStartupSeconds(StartupPhase::Chains, decoded.ChainSeconds);
+      const StartupPhaseTimer timer(StartupPhase::Uploads);
+      LoadDecodedTexture(std::move(decoded), *targets[i]);
+    });
   }
   if (platform::QuitPending()) return;
   if (photos < kPhotosShown)

@@ -3,20 +3,21 @@
 #include <array>
 #include <string>
 
+#include "app/GreetingLines.h"
 #include "app/ShowState.h"
 #include "platform/Desktop.h"
 
 namespace app {
-
-// The thirteen greeting lines the show is designed with.
-extern const std::array<std::string, 13> kDesignGreetingLines;
 
 // What start-up reads besides the files.
 struct ShowInputs {
   // The media folder, absolute or relative to the working directory; every media file is looked up
   // under it (see app/MediaTable.h).
   std::string MediaRoot = "media";
-  std::array<std::string, 13> GreetingLines = kDesignGreetingLines;
+  GreetingLineSet GreetingLines = DesignedGreetingLines();
+  // Each photo cut to its centred 4:3 part at load time, the shape the strips and the metaballs were
+  // drawn for, instead of stretched to it.
+  bool CropPhotos = false;
   // The rectangle the show is drawn at (the desktop for the window, the picture for a recording); the
   // frame's text projection takes the same rectangle.
   platform::Rect Desktop;

@@ -1,17 +1,19 @@
 // Cost of one metaball frame (field, normals, polygonization) without OpenGL output: the show's five
 // balls of radius 0.9 in a cube of edge 7.5, on their paths. The per-frame pass is measured against the
 // straightforward pass it must match bit for bit, in the same run; after the Google Benchmark cases a
-// summary gives microseconds per frame at n = 25 for both, their spread and the ratio.
+// summary gives microseconds of this thread's processor time per frame at n = 25 for both, their spread and
+// the ratio, and the same for each stage of the per-frame pass.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
 #include "metaballs/FieldKernels.h"
 #include "metaballs/MetaBalls.h"
+#include "metaballs/RenderStages.h"
 #include "tests/unit/MetaBallsReference.h"
 #include "tests/unit/MetaBallsShowPaths.h"
 
@@ -72,17 +74,25 @@ void RenderMoving(benchmark::State& State) {
   delete Show;
 }
 
+// Processor time of this thread in microseconds: on a busy machine the wall clock would also count the
+// time other processes hold this core.
+double ThreadMicroseconds() {
+  timespec Now;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+  return double(Now.tv_sec) * 1e6 + double(Now.tv_nsec) / 1e3;
+}
+
 // Microseconds per frame over Frames frames of a running show at n = 25, from show time StartMs.
 double MicrosecondsPerFrame(TShowBalls& Show, TPass Pass, float StartMs, int Frames) {
   TCountingSink Counter;
-  const auto Start = std::chrono::steady_clock::now();
+  const double Start = ThreadMicroseconds();
   for (int f = 0; f < Frames; ++f) {
     Show.MoveTo(StartMs + 16.0f * f);
     RenderFrame(Show, Pass, Counter);
   }
-  const auto End = std::chrono::steady_clock::now();
+  const double End = ThreadMicroseconds();
   benchmark::DoNotOptimize(Counter.Checksum);
-  return std::chrono::duration<double, std::micro>(End - Start).count() / Frames;
+  return (End - Start) / Frames;
 }
 
 struct TFigures {
@@ -94,19 +104,56 @@ TFigures Summarise(std::vector<double> Runs) {
   return {Runs[Runs.size() / 2], Runs.front(), Runs.back()};
 }
 
-// Rounds of 2000 frames each, the passes taking turns so that they share the machine's moods.
+constexpr int Stages = 4;
+const char* const StageNames[Stages] = {"field", "classification", "normals", "polygonization"};
+
+// Microseconds per frame spent in each stage of the per-frame pass, over Frames frames at n = 25 from
+// show time StartMs.
+std::vector<double> StageMicroseconds(TShowBalls& Show, float StartMs, int Frames) {
+  TCountingSink Counter;
+  double Spent[Stages] = {};
+  for (int f = 0; f < Frames; ++f) {
+    Show.MoveTo(StartMs + 16.0f * f);
+    double Marks[Stages + 1];
+    Marks[0] = ThreadMicroseconds();
+    SampleField(Show.Set);
+    Marks[1] = ThreadMicroseconds();
+    ClassifyCells(Show.Set);
+    Marks[2] = ThreadMicroseconds();
+    ComputeNormals(Show.Set);
+    Marks[3] = ThreadMicroseconds();
+    PolygonizeCells(Show.Set, Counter.Sink());
+    Marks[4] = ThreadMicroseconds();
+    for (int s = 0; s < Stages; ++s) Spent[s] += Marks[s + 1] - Marks[s];
+  }
+  benchmark::DoNotOptimize(Counter.Checksum);
+  std::vector<double> PerFrame;
+  for (const double Microseconds : Spent) PerFrame.push_back(Microseconds / Frames);
+  return PerFrame;
+}
+
+// Rounds of 2000 frames each, the passes taking turns so that they share the machine's moods; then the
+// stages of the per-frame pass, each kernel set, over the same rounds.
 void PrintSummary() {
   constexpr int Rounds = 9, Frames = 2000;
   const TPass Passes[] = {Reference, Fast, FastBaseline};
   const char* const Names[] = {"reference (straightforward)", "per-frame pass, best kernels",
                                "per-frame pass, baseline kernels"};
   std::vector<double> Runs[3];
-  for (int r = 0; r < Rounds; ++r)
+  std::vector<double> StageRuns[2][Stages];
+  for (int r = 0; r < Rounds; ++r) {
     for (int p = 0; p < 3; ++p) {
       TShowBalls* Show = NewShow(25, Passes[p]);
       Runs[p].push_back(MicrosecondsPerFrame(*Show, Passes[p], 37000.0f * r, Frames));
       delete Show;
     }
+    for (int p = 0; p < 2; ++p) {
+      TShowBalls* Show = NewShow(25, Passes[p + 1]);
+      const std::vector<double> PerStage = StageMicroseconds(*Show, 37000.0f * r, Frames);
+      for (int s = 0; s < Stages; ++s) StageRuns[p][s].push_back(PerStage[size_t(s)]);
+      delete Show;
+    }
+  }
   std::printf("\nMetaball frame at n = 25, five balls, %d rounds of %d frames (best kernels: %s)\n", Rounds, Frames,
               Avx2FieldKernels() ? "AVX2" : "baseline");
   TFigures Figures[3];
@@ -117,6 +164,14 @@ void PrintSummary() {
   }
   std::printf("  ratio reference / best kernels      %.2f\n", Figures[0].Median / Figures[1].Median);
   std::printf("  ratio reference / baseline kernels  %.2f\n", Figures[0].Median / Figures[2].Median);
+  for (int p = 0; p < 2; ++p) {
+    std::printf("Stages, %s:\n", Names[p + 1]);
+    for (int s = 0; s < Stages; ++s) {
+      const TFigures Stage = Summarise(StageRuns[p][s]);
+      std::printf("  %-34s median %7.1f us/frame  (min %7.1f, max %7.1f)\n", StageNames[s], Stage.Median, Stage.Min,
+                  Stage.Max);
+    }
+  }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Start-up with camera-sized photos: nine 4000x3000 JPEGs (quality 90) with the default textures and
 # module. Prints, for the real program on two processors (taskset -c $CPUS, default 0,1), the time from its start to
-# its first frame (its caption appearing) and its peak memory, the median of RUNS runs (5); then the
-# texture loading alone, the straightforward way and the start-up way, in one process on the same files.
+# its first frame (its caption appearing), its peak memory and its resident memory once the show runs (2 s
+# after the first frame), the median of RUNS runs (5), and its own start-up phases (DARORAD_TIMINGS=1) of
+# each run; against that, in the same runs, djpeg decoding the nine photos one after another on the first of
+# those processors; then the texture loading alone, the straightforward way and the start-up way, in one
+# process on the same files.
 # Usage: bench/startup.sh [BUILD_DIR]   (default build/; needs an X server: it starts its own Xvfb)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,10 +24,16 @@ export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 
 times=()
 peaks=()
+steady=()
+djpegs=()
 for run in $(seq 1 "$runs"); do
+  start=$(date +%s.%N)
+  for photo in "$work"/media/fotos/*.jpg; do taskset -c "${cpus%%[,-]*}" djpeg -outfile /dev/null "$photo"; done
+  djpegs+=("$(echo "$(date +%s.%N) - $start" | bc -l)")
   rm -f "$work/time.txt"
   start=$(date +%s.%N)
-  (cd "$work" && exec taskset -c "$cpus" /usr/bin/time -v -o "$work/time.txt" "$build/darorad") &
+  (cd "$work" && DARORAD_TIMINGS=1 exec taskset -c "$cpus" /usr/bin/time -v -o "$work/time.txt" "$build/darorad" \
+    2>>"$work/timings.txt") &
   launcher=$!
   window=""
   for _ in $(seq 1 3000); do
@@ -33,6 +42,9 @@ for run in $(seq 1 "$runs"); do
   done
   first=$(date +%s.%N)
   [ -n "$window" ] || { echo "the show did not draw a frame" >&2; exit 1; }
+  sleep 2
+  pid=$(xdotool getwindowpid "$window")
+  steady+=("$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")")
   xdotool windowactivate --sync "$window" key Escape 2>/dev/null || true
   wait "$launcher"
   times+=("$(echo "$first - $start" | bc -l)")
@@ -45,5 +57,13 @@ printf 'start to first frame, %d runs: median %.3f s (min %.3f, max %.3f)\n' "$r
   "$(printf '%s\n' "${times[@]}" | sort -g | head -n 1)" "$(printf '%s\n' "${times[@]}" | sort -g | tail -n 1)"
 printf 'peak resident memory: median %d MB (min %d, max %d)\n' "$(( $(median "${peaks[@]}") / 1024 ))" \
   "$(( $(printf '%s\n' "${peaks[@]}" | sort -g | head -n 1) / 1024 ))" "$(( $(printf '%s\n' "${peaks[@]}" | sort -g | tail -n 1) / 1024 ))"
+printf 'resident memory 2 s after the first frame: median %d MB (min %d, max %d)\n' "$(( $(median "${steady[@]}") / 1024 ))" \
+  "$(( $(printf '%s\n' "${steady[@]}" | sort -g | head -n 1) / 1024 ))" "$(( $(printf '%s\n' "${steady[@]}" | sort -g | tail -n 1) / 1024 ))"
+printf 'djpeg, the nine photos one after another on one processor: median %.3f s (min %.3f, max %.3f)\n' \
+  "$(median "${djpegs[@]}")" "$(printf '%s\n' "${djpegs[@]}" | sort -g | head -n 1)" \
+  "$(printf '%s\n' "${djpegs[@]}" | sort -g | tail -n 1)"
+printf 'first frame / djpeg, medians: %.2f\n' "$(echo "$(median "${times[@]}") / $(median "${djpegs[@]}")" | bc -l)"
+echo "the program's own start-up phases, one line per run:"
+grep 'start-up seconds' "$work/timings.txt" || true
 echo "texture loading alone, one process, the same nine photos:"
 taskset -c "$cpus" "$build/bench/startup_textures_bench" "$work/media/fotos"

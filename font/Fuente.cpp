@@ -3,13 +3,17 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "font/Cp1252.h"
 #include "font/GlyphBitmap.h"
 #include "font/Typeface.h"
 #include "platform/Desktop.h"
 
 namespace {
 constexpr GLuint FirstCode = 32;
-constexpr GLsizei GlyphCount = 96;
+constexpr GLsizei GlyphCount = 224;  // codes 32 to 255
+// Codes below this are ASCII and rendered by their own value, as the designed 96 glyphs were; the codes
+// above it by the Unicode character Windows-1252 gives them.
+constexpr GLuint FirstCodePageCode = 128;
 constexpr FT_UInt EmPixels = 18;
 constexpr const char* TypefacePattern = "Arial:bold";
 
@@ -48,7 +52,9 @@ void TFuente::MakeGlyphLists(FT_Face face) {
   static const GLubyte noBits = 0;
   font::GlyphBitmap glyph;
   for (GLuint i = 0; i < GLuint(GlyphCount); ++i) {
-    if (!font::RenderMonoGlyph(face, FirstCode + i, glyph)) continue;
+    const GLuint code = FirstCode + i;
+    const FT_ULong character = code < FirstCodePageCode ? code : font::Cp1252ToUnicode(uint8_t(code));
+    if (character == 0 || !font::RenderMonoGlyph(face, character, glyph)) continue;
     glNewList(ListBase + i, GL_COMPILE);
     glBitmap(glyph.Width, glyph.Rows, glyph.XOrig, glyph.YOrig, glyph.XMove, 0.0f,
              glyph.Bits.empty() ? &noBits : glyph.Bits.data());

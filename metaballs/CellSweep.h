@@ -14,6 +14,9 @@
 // Words per bit row of a lattice of n cells per axis.
 constexpr int32_t BitRowWords(int32_t n) { return (n + 64) / 64; }
 
+// Outside from the field at every point, Values[LatticeIndex(i, j, k, n + 1)].
+void FindOutsidePoints(const float* Values, int32_t n, uint64_t* Outside);
+
 // Crossed and Needed from Outside.
 void FindCrossedCells(int32_t n, const uint64_t* Outside, uint64_t* Crossed, uint64_t* Needed);
 
@@ -23,11 +26,16 @@ void FindCrossedCells(int32_t n, const uint64_t* Outside, uint64_t* Crossed, uin
 int32_t GatherNormals(const float* Values, int32_t n, const uint64_t* Needed, int32_t* Index, float* X, float* Y,
                       float* Z);
 
-// Polygonizes every crossed cell (i outermost, k innermost) exactly as PolygonizeCell does, with its case
-// number from Outside. Cells are wired as BuildGrid wires them, and the corners' FieldValue and
-// SurfaceNormal are in place.
-void PolygonizeCrossedCells(const TSampleCell* Cells, int32_t n, const uint64_t* Outside, const uint64_t* Crossed,
-                            bool Wireframe, TTriangleSink Sink);
+// Polygonizes every crossed cell (i outermost, k innermost) exactly as PolygonizeCell does on the cell
+// BuildGrid wires, with its case number from Outside. Each crossing is worked out once for the cells
+// that share its edge in its direction, into Crossings (CrossingStoreFloats(n) floats). The corners'
+// FieldValue and SurfaceNormal are in place.
+void PolygonizeCrossedCells(const TSamplePoint* Points, int32_t n, const uint64_t* Outside, const uint64_t* Crossed,
+                            float* Crossings, bool Wireframe, TTriangleSink Sink);
+
+// The floats PolygonizeCrossedCells keeps crossings in for a lattice of n cells per axis: eight kinds
+// of six floats per point of a plane.
+constexpr int64_t CrossingStoreFloats(int32_t n) { return int64_t(8) * 6 * (n + 1) * (n + 1); }
 
 // The crossings and triangles of a cell whose case number is CaseNumber, not 0 or 255.
 void PolygonizeCase(const TSampleCell& Cell, int32_t CaseNumber, bool Wireframe, TTriangleSink Sink);

@@ -1,24 +1,35 @@
-// The vector loops of the per-frame pass: the field terms of one ball over the whole lattice, the
-// values and outside bits written out, and normals scaled to unit length. One table per instruction
-// set; every table gives the same bits, since each lane does the scalar arithmetic of FieldAt,
-// operation for operation.
+// The vector loops of the per-frame pass: the field of a group of balls over the whole lattice, and
+// normals scaled to unit length. One table per instruction set; every table gives the same bits, since
+// each lane does the scalar arithmetic of FieldAt and ScaleToUnit, operation for operation.
 #pragma once
 #include <cstdint>
 
 struct TSamplePoint;
 
+// The most balls one AddBallTerms call takes; a larger set is summed in several calls.
+constexpr int32_t BallsPerPass = 8;
+
+// Entries per row of TBallSquares for a lattice of S points per axis: S rounded up to a multiple of 4.
+constexpr int32_t SquaresStride(int32_t S) { return (S + 3) / 4 * 4; }
+
+// Up to BallsPerPass balls as the field loop reads them, in double: ball b's squared offset
+// (lattice coordinate − centre)² along x for index i at X[b·Stride + i], along y at Y[b·Stride + j],
+// along z at Z[b·Stride + k], and its Radius² at R2[b]. Stride is SquaresStride(S); the entries of Z past S are 1 (they feed lanes that are computed and dropped).
+struct TBallSquares {
+  const double* X;
+  const double* Y;
+  const double* Z;
+  const double* R2;
+  int32_t Count;  // 1 to BallsPerPass
+  int32_t Stride;
+};
+
 struct TFieldKernels {
-  // For every lattice point (i, j, k) of a lattice with S points per axis, at storage index
-  // i·S² + p with p = j·S + k:
-  //   Values[i·S² + p] += float(R2 / ((XSquares[i] + YSquares[p]) + ZSquares[p])),
-  // the quotient in double rounded to float once, the sum in float. XSquares has S entries, YSquares and
-  // ZSquares S² (one plane).
-  void (*AddBallTerms)(const double* XSquares, const double* YSquares, const double* ZSquares, double R2,
-                       float* Values, int32_t S);
-  // FieldValue of every point := Values at its index, and bit k mod 64 of
-  // Outside[(i·S + j)·W + k / 64], W = (S + 63) / 64, set when that value is below 1.0 (other bits
-  // clear).
-  void (*StoreValues)(const float* Values, int32_t S, TSamplePoint* Points, uint64_t* Outside);
+  // For every point (i, j, k) of a lattice with S points per axis, at p = (i·S + j)·S + k:
+  //   Values[p] := (First ? 0 : Values[p]) + term of ball 0 + ... + term of ball Count − 1,
+  // each term float(R2[b] / ((X[b][i] + Y[b][j]) + Z[b][k])), the quotient in double rounded to float
+  // once, each sum in float. With Points not null, Points[p].FieldValue gets the same value.
+  void (*AddBallTerms)(const TBallSquares& Balls, int32_t S, bool First, float* Values, TSamplePoint* Points);
   // ScaleToUnit on each of the Count vectors (X[m], Y[m], Z[m]), in place.
   void (*ScaleNormals)(float* X, float* Y, float* Z, int32_t Count);
 };

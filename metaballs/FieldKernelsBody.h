@@ -60,52 +60,54 @@ D4 Sqrt(D4 V) {
 // Keep ? A : B, lane by lane; Keep's lanes are all ones or all zeros.
 F4 Select(I4 Keep, F4 A, F4 B) { return F4((Keep & I4(A)) | (~Keep & I4(B))); }
 
-void AddBallTerms(const double* XSquares, const double* YSquares, const double* ZSquares, double R2, float* Values,
-                  int32_t S) {
-  const ptrdiff_t Plane = ptrdiff_t(S) * S;
-  const D4 R = {R2, R2, R2, R2};
-  for (int32_t i = 0; i < S; ++i) {
-    const double X2 = XSquares[i];
-    float* const V = Values + i * Plane;
-    ptrdiff_t p = 0;
-    for (; p + 4 <= Plane; p += 4) {
-      const D4 Distance2 = (X2 + LoadD4(YSquares + p)) + LoadD4(ZSquares + p);
-      StoreF4(V + p, LoadF4(V + p) + __builtin_convertvector(R / Distance2, F4));
+// One lattice row's sums for Count balls (known here, so that the ball loop unrolls), four lanes at a
+// time into Row; the lanes past S are worked out and dropped.
+template <int32_t Count>
+void SumRow(const TBallSquares& Balls, ptrdiff_t i, ptrdiff_t j, bool First, float* Row) {
+  const int32_t Stride = Balls.Stride;
+  D4 R[Count];
+  double Base[Count];
+  for (int32_t b = 0; b < Count; ++b) {
+    R[b] = D4{} + Balls.R2[b];
+    Base[b] = Balls.X[b * Stride + i] + Balls.Y[b * Stride + j];
+  }
+  for (int32_t k = 0; k < Stride; k += 4) {
+    F4 Sum = First ? F4{} : LoadF4(Row + k);
+#pragma GCC unroll 8
+    for (int32_t b = 0; b < Count; ++b) {
+      const D4 Distance2 = Base[b] + LoadD4(Balls.Z + b * Stride + k);
+      Sum += __builtin_convertvector(R[b] / Distance2, F4);
     }
-    for (; p < Plane; ++p) V[p] += float(R2 / ((X2 + YSquares[p]) + ZSquares[p]));
+    StoreF4(Row + k, Sum);
   }
 }
 
-// The outside bits of one lattice row of S values, into Words words.
-void StoreOutsideBits(const float* V, int32_t S, uint64_t* Bits) {
-  for (int32_t First = 0; First < S; First += 64) {
-    const int32_t End = S < First + 64 ? S : First + 64;
-    uint64_t Word = 0;
-    int32_t k = First;
-#if defined(__SSE2__)
-    const __m128 One = _mm_set1_ps(1.0f);
-    for (; k + 4 <= End; k += 4)
-      Word |= uint64_t(uint32_t(_mm_movemask_ps(_mm_cmplt_ps(_mm_loadu_ps(V + k), One)))) << (k - First);
-#endif
-    for (; k < End; ++k) Word |= uint64_t(V[k] < 1.0f) << (k - First);
-    Bits[First / 64] = Word;
-  }
-}
+typedef void (*TSumRow)(const TBallSquares&, ptrdiff_t, ptrdiff_t, bool, float*);
+constexpr TSumRow SumRows[BallsPerPass] = {SumRow<1>, SumRow<2>, SumRow<3>, SumRow<4>,
+                                           SumRow<5>, SumRow<6>, SumRow<7>, SumRow<8>};
 
-void StoreValues(const float* Values, int32_t S, TSamplePoint* Points, uint64_t* Outside) {
-  const int32_t Words = (S + 63) / 64;
+// The widest lattice row, S rounded up to a multiple of 4 (Resolution at most 1289).
+constexpr int32_t MaxStride = 1292;
+
+void AddBallTerms(const TBallSquares& Balls, int32_t S, bool First, float* Values, TSamplePoint* Points) {
+  const TSumRow Sum = SumRows[Balls.Count - 1];
+  float Row[MaxStride];
+  for (int32_t k = S; k < Balls.Stride; ++k) Row[k] = 0;
   const ptrdiff_t Rows = ptrdiff_t(S) * S;
-  for (ptrdiff_t Row = 0; Row < Rows; ++Row) {
-    const float* const V = Values + Row * S;
-    TSamplePoint* const P = Points + Row * S;
-    StoreOutsideBits(V, S, Outside + Row * Words);
+  for (ptrdiff_t RowIndex = 0; RowIndex < Rows; ++RowIndex) {
+    float* const V = Values + RowIndex * S;
+    if (!First) __builtin_memcpy(Row, V, size_t(S) * sizeof(float));
+    Sum(Balls, RowIndex / S, RowIndex % S, First, Row);
+    __builtin_memcpy(V, Row, size_t(S) * sizeof(float));
+    if (!Points) continue;
+    TSamplePoint* const P = Points + RowIndex * S;
     // The points are 28 bytes apart and rarely still cached from the last frame: ask for the lines of a
     // row a few rows ahead, so that these stores do not wait for them one by one.
-    if (Row + 4 < Rows) {
+    if (RowIndex + 4 < Rows) {
       const char* const Ahead = reinterpret_cast<const char*>(P + 4 * ptrdiff_t(S));
       for (size_t Byte = 0; Byte < S * sizeof(TSamplePoint); Byte += 64) __builtin_prefetch(Ahead + Byte, 1);
     }
-    for (int32_t k = 0; k < S; ++k) P[k].FieldValue = V[k];
+    for (int32_t k = 0; k < S; ++k) P[k].FieldValue = Row[k];
   }
 }
 
@@ -137,5 +139,5 @@ void ScaleNormals(float* X, float* Y, float* Z, int32_t Count) {
 
 // This set's table; external, so that the choice of set can name it from another file.
 extern const TFieldKernels Table;
-const TFieldKernels Table = {AddBallTerms, StoreValues, ScaleNormals};
+const TFieldKernels Table = {AddBallTerms, ScaleNormals};
 }  // namespace FIELD_KERNELS_NAMESPACE

@@ -8,6 +8,7 @@
 
 #include "metaballs/CellSweep.h"
 #include "metaballs/FieldKernels.h"
+#include "metaballs/RenderStages.h"
 
 float TMetaBall::FieldContribution(const TVector& P) const {
   const double Dx = double(P.x) - X;
@@ -52,9 +53,11 @@ void TMetaBalls::BuildGrid() {
   Cells.resize(size_t(LatticeCount(n)));
   const size_t Plane = size_t(S) * size_t(S);
   Scratch.Values.resize(size_t(LatticeCount(S)));
-  Scratch.XSquares.resize(size_t(S));
-  Scratch.YSquares.resize(Plane);
-  Scratch.ZSquares.resize(Plane);
+  const size_t Squares = size_t(BallsPerPass) * size_t(SquaresStride(S));
+  Scratch.XSquares.resize(Squares);
+  Scratch.YSquares.resize(Squares);
+  Scratch.ZSquares.assign(Squares, 1.0);
+  Scratch.RadiusSquares.resize(size_t(BallsPerPass));
   Scratch.AxisX.resize(size_t(S));
   Scratch.AxisY.resize(size_t(S));
   Scratch.AxisZ.resize(size_t(S));
@@ -62,6 +65,7 @@ void TMetaBalls::BuildGrid() {
   Scratch.Outside.resize(Plane * Words);
   Scratch.Needed.resize(Plane * Words);
   Scratch.Crossed.resize(size_t(n) * size_t(n) * Words);
+  Scratch.Crossings.resize(size_t(CrossingStoreFloats(n)));
   const size_t Interior = size_t(LatticeCount(n - 1));
   Scratch.NormalIndex.resize(Interior);
   Scratch.NormalX.resize(Interior);
@@ -89,11 +93,19 @@ void TMetaBalls::BuildGrid() {
 }
 
 void TMetaBalls::Render(TTriangleSink Sink) {
-  const int32_t n = Resolution;
+  SampleField(*this);
+  ClassifyCells(*this);
+  ComputeNormals(*this);
+  PolygonizeCells(*this, Sink);
+}
+
+void SampleField(TMetaBalls& Set) {
+  const int32_t n = Set.Resolution;
   const int32_t S = n + 1;
-  assert(n >= 1 && Points.size() == size_t(LatticeCount(S)) && Cells.size() == size_t(LatticeCount(n)));
-  assert(Scratch.Values.size() == Points.size() && Scratch.Kernels);
-  const TFieldKernels& Kernels = *Scratch.Kernels;
+  assert(n >= 1 && Set.Points.size() == size_t(LatticeCount(S)) && Set.Cells.size() == size_t(LatticeCount(n)));
+  TRenderScratch& Scratch = Set.Scratch;
+  assert(Scratch.Values.size() == Set.Points.size() && Scratch.Kernels);
+  const std::vector<TSamplePoint>& Points = Set.Points;
 
   // The lattice is regular: a coordinate depends on its own index only.
   for (int32_t Index = 0; Index < S; ++Index) {
@@ -102,43 +114,59 @@ void TMetaBalls::Render(TTriangleSink Sink) {
     Scratch.AxisZ[size_t(Index)] = Points[size_t(LatticeIndex(0, 0, Index, S))].Position.z;
   }
 
-  // FieldAt at every point, ball after ball: each point's sum gets its terms in index order. Each
-  // square of an offset is the one FieldContribution works out, so only the sums are left to the loop.
-  float* const Values = Scratch.Values.data();
-  std::fill(Scratch.Values.begin(), Scratch.Values.end(), 0.0f);
-  double* const XSquares = Scratch.XSquares.data();
-  double* const YSquares = Scratch.YSquares.data();
-  double* const ZSquares = Scratch.ZSquares.data();
-  for (const TMetaBall* Ball : Balls) {
-    for (int32_t Index = 0; Index < S; ++Index) {
-      const double Dx = double(Scratch.AxisX[size_t(Index)]) - Ball->X;
-      const double Dz = double(Scratch.AxisZ[size_t(Index)]) - Ball->Z;
-      XSquares[Index] = Dx * Dx;
-      ZSquares[Index] = Dz * Dz;
-    }
-    for (int32_t j = 0; j < S; ++j) {
-      const double Dy = double(Scratch.AxisY[size_t(j)]) - Ball->Y;
-      double* const YRow = YSquares + ptrdiff_t(j) * S;
-      std::fill(YRow, YRow + S, Dy * Dy);
-      if (j > 0) std::copy(ZSquares, ZSquares + S, ZSquares + ptrdiff_t(j) * S);
-    }
-    Kernels.AddBallTerms(XSquares, YSquares, ZSquares, double(Ball->Radius) * Ball->Radius, Values, S);
+  // FieldAt at every point, a group of balls at a time: each point's sum gets its terms in index order.
+  // Each square of an offset is the one FieldContribution works out, so only the sums are left to the
+  // loop.
+  const int32_t Stride = SquaresStride(S);
+  const size_t BallCount = Set.Balls.size();
+  if (BallCount == 0) {
+    std::fill(Scratch.Values.begin(), Scratch.Values.end(), 0.0f);
+    for (TSamplePoint& Point : Set.Points) Point.FieldValue = 0;
+    return;
   }
+  for (size_t First = 0; First < BallCount; First += BallsPerPass) {
+    const int32_t Count = int32_t(std::min<size_t>(BallsPerPass, BallCount - First));
+    for (int32_t b = 0; b < Count; ++b) {
+      const TMetaBall& Ball = *Set.Balls[First + size_t(b)];
+      const ptrdiff_t Row = ptrdiff_t(b) * Stride;
+      for (int32_t Index = 0; Index < S; ++Index) {
+        const double Dx = double(Scratch.AxisX[size_t(Index)]) - Ball.X;
+        const double Dy = double(Scratch.AxisY[size_t(Index)]) - Ball.Y;
+        const double Dz = double(Scratch.AxisZ[size_t(Index)]) - Ball.Z;
+        Scratch.XSquares[size_t(Row + Index)] = Dx * Dx;
+        Scratch.YSquares[size_t(Row + Index)] = Dy * Dy;
+        Scratch.ZSquares[size_t(Row + Index)] = Dz * Dz;
+      }
+      Scratch.RadiusSquares[size_t(b)] = double(Ball.Radius) * Ball.Radius;
+    }
+    const TBallSquares Group = {Scratch.XSquares.data(), Scratch.YSquares.data(), Scratch.ZSquares.data(),
+                                Scratch.RadiusSquares.data(), Count, Stride};
+    const bool Last = First + BallsPerPass >= BallCount;
+    Scratch.Kernels->AddBallTerms(Group, S, First == 0, Scratch.Values.data(), Last ? Set.Points.data() : nullptr);
+  }
+}
 
-  Kernels.StoreValues(Values, S, Points.data(), Scratch.Outside.data());
+void ClassifyCells(TMetaBalls& Set) {
+  FindOutsidePoints(Set.Scratch.Values.data(), Set.Resolution, Set.Scratch.Outside.data());
+  FindCrossedCells(Set.Resolution, Set.Scratch.Outside.data(), Set.Scratch.Crossed.data(), Set.Scratch.Needed.data());
+}
 
+void ComputeNormals(TMetaBalls& Set) {
   // Normals only where the polygonizer reads them: at the corners of crossed cells.
-  FindCrossedCells(n, Scratch.Outside.data(), Scratch.Crossed.data(), Scratch.Needed.data());
+  TRenderScratch& Scratch = Set.Scratch;
   float* const NormalX = Scratch.NormalX.data();
   float* const NormalY = Scratch.NormalY.data();
   float* const NormalZ = Scratch.NormalZ.data();
-  const int32_t Count =
-      GatherNormals(Values, n, Scratch.Needed.data(), Scratch.NormalIndex.data(), NormalX, NormalY, NormalZ);
-  Kernels.ScaleNormals(NormalX, NormalY, NormalZ, Count);
+  const int32_t Count = GatherNormals(Scratch.Values.data(), Set.Resolution, Scratch.Needed.data(),
+                                      Scratch.NormalIndex.data(), NormalX, NormalY, NormalZ);
+  Scratch.Kernels->ScaleNormals(NormalX, NormalY, NormalZ, Count);
   for (int32_t m = 0; m < Count; ++m)
-    Points[size_t(Scratch.NormalIndex[size_t(m)])].SurfaceNormal = {NormalX[m], NormalY[m], NormalZ[m]};
+    Set.Points[size_t(Scratch.NormalIndex[size_t(m)])].SurfaceNormal = {NormalX[m], NormalY[m], NormalZ[m]};
+}
 
-  PolygonizeCrossedCells(Cells.data(), n, Scratch.Outside.data(), Scratch.Crossed.data(), Wireframe, Sink);
+void PolygonizeCells(TMetaBalls& Set, TTriangleSink Sink) {
+  PolygonizeCrossedCells(Set.Points.data(), Set.Resolution, Set.Scratch.Outside.data(), Set.Scratch.Crossed.data(),
+                         Set.Scratch.Crossings.data(), Set.Wireframe, Sink);
 }
 
 void ScaleToUnit(TVector& V) {

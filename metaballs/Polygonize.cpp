@@ -76,7 +76,11 @@ void LerpSample(const TSamplePoint& A, const TSamplePoint& B, float Mu, TVector&
 }  // namespace
 
 void InterpolateVertex(const TSamplePoint& A, const TSamplePoint& B, TVector& Position, TVector& Normal) {
-  Interpolate(A, B, Position, Normal);
+  if (A.FieldValue == IsoLevel || B.FieldValue == IsoLevel || A.FieldValue == B.FieldValue)
+    Interpolate(A, B, Position, Normal);
+  else
+    LerpSample(A, B, float((double(IsoLevel) - A.FieldValue) / (double(B.FieldValue) - A.FieldValue)), Position,
+               Normal);
 }
 
 void PolygonizeCase(const TSampleCell& Cell, int32_t CaseNumber, bool Wireframe, TTriangleSink Sink) {

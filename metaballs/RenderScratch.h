@@ -9,9 +9,9 @@ struct TFieldKernels;
 struct TRenderScratch {
   // The field at every lattice point, at the point's storage index, summed ball by ball.
   std::vector<float> Values;
-  // One ball's squared offsets (lattice coordinate − centre)² in double: along x per i (S entries), and
-  // along y and z spread over one plane, entry j·S + k (S² entries each).
-  std::vector<double> XSquares, YSquares, ZSquares;
+  // A group of balls' squared offsets and squared radii, laid out as TBallSquares (FieldKernels.h)
+  // describes: BallsPerPass rows of Stride entries each, and BallsPerPass radii.
+  std::vector<double> XSquares, YSquares, ZSquares, RadiusSquares;
   // The lattice's coordinate along each axis, per index (S entries each).
   std::vector<float> AxisX, AxisY, AxisZ;
   // Bit rows (CellSweep.h): points outside, cells crossed, points whose normals are read.
@@ -19,6 +19,8 @@ struct TRenderScratch {
   // The normals to work out this frame: the point's storage index and its x, y and z, (n − 1)³ entries.
   std::vector<int32_t> NormalIndex;
   std::vector<float> NormalX, NormalY, NormalZ;
+  // The crossings of the edges around one slab of cells (CellSweep.h).
+  std::vector<float> Crossings;
   // The vector code in use; BestFieldKernels() unless a test or benchmark picks another.
   const TFieldKernels* Kernels = nullptr;
 };

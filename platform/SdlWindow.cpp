@@ -37,8 +37,12 @@ void StopVideo() { SDL_Quit(); }
 
 std::string LastVideoError() { return SDL_GetError(); }
 
-SdlWindow::SdlWindow(const std::string& caption, WindowPlacement restored) {
-  const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+SdlWindow::SdlWindow(const std::string& caption, WindowPlacement restored, WindowMode mode) : mode_(mode) {
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+  if (mode == WindowMode::Normal) {
+    flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    restored.Left = restored.Top = SDL_WINDOWPOS_CENTERED;
+  }
   for (int depth : {32, 24, 16}) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -71,6 +75,13 @@ std::string SdlWindow::Caption() const { return window_ ? SDL_GetWindowTitle(win
 
 void SdlWindow::ShowCoveringScreen() {
   if (!window_) return;
+  if (mode_ == WindowMode::Normal) {
+    if (!context_) PaintBlackWithoutGl();
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    SetDesktopDisplayIndex(std::max(0, SDL_GetWindowDisplayIndex(window_)));
+    return;
+  }
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
   SetDesktopDisplayIndex(display);
   SDL_Rect bounds{};
@@ -83,6 +94,12 @@ void SdlWindow::ShowCoveringScreen() {
   SDL_ShowWindow(window_);
   SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_RaiseWindow(window_);
+}
+
+void SdlWindow::ToggleFullScreen() {
+  if (!window_ || mode_ != WindowMode::Normal) return;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 // Under X11 the server itself paints the window's background, at every exposure and every size; other
@@ -135,10 +152,22 @@ void SdlWindow::SwapBuffers() {
   if (context_) SDL_GL_SwapWindow(window_);
 }
 
-SdlEventSource::SdlEventSource(const SdlWindow& window)
-    : translated_(SDL_GetWindowID(window.Handle())), filtered_(translated_, MessageBoxesShown) {}
+SdlEventSource::SdlEventSource(SdlWindow& window) : translated_(window), filtered_(translated_, MessageBoxesShown) {}
+
+SdlEventSource::Translated::Translated(SdlWindow& window)
+    : window_(window), windowId_(SDL_GetWindowID(window.Handle())) {}
 
 namespace {
+
+// Whether `in` is F11 on a normal window, which toggles its full screen and goes no further.
+bool TookFullScreenKey(const SDL_Event& in, SdlWindow& window, uint32_t windowId) {
+  if (in.type != SDL_KEYDOWN || in.key.windowID != windowId || in.key.keysym.sym != SDLK_F11 ||
+      window.Mode() != WindowMode::Normal)
+    return false;
+  if (!in.key.repeat) window.ToggleFullScreen();
+  return true;
+}
+
 // False for what the loop does not handle, and for what is about another window than `windowId`.
 bool Translate(const SDL_Event& in, uint32_t windowId, Event& out) {
   switch (in.type) {
@@ -180,7 +209,7 @@ bool Translate(const SDL_Event& in, uint32_t windowId, Event& out) {
 bool SdlEventSource::Translated::Poll(Event& event) {
   SDL_Event in;
   while (SDL_PollEvent(&in))
-    if (Translate(in, windowId_, event)) return true;
+    if (!TookFullScreenKey(in, window_, windowId_) && Translate(in, windowId_, event)) return true;
   return false;
 }
 
@@ -189,7 +218,7 @@ bool SdlEventSource::Translated::Wait(Event& event, uint32_t timeoutMs) {
   const int got = timeoutMs == kWaitForever ? SDL_WaitEvent(&in)
                                             : SDL_WaitEventTimeout(&in, int(std::min<uint32_t>(timeoutMs, INT32_MAX)));
   // Any event ends the wait, as any message would; one the loop does not handle is dropped here.
-  return got && Translate(in, windowId_, event);
+  return got && !TookFullScreenKey(in, window_, windowId_) && Translate(in, windowId_, event);
 }
 
 }  // namespace platform

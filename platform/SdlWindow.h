@@ -23,12 +23,17 @@ struct WindowPlacement {
   int Left = 0, Top = 0, Width = 0, Height = 0;
 };
 
+// How the main window is shown: borderless over the whole display (the show's own way), or as a normal
+// desktop window, decorated and resizable, that F11 switches to full screen and back.
+enum class WindowMode { CoveringScreen, Normal };
+
 class SdlWindow final : public Window {
  public:
-  // Creates the window hidden and borderless at the restored placement, asking OpenGL for a
-  // double-buffered RGBA format with 8 bits per colour and a 32-bit depth buffer, else the closest
-  // depth offered (24, then 16). Without any OpenGL format the window is made without one.
-  SdlWindow(const std::string& caption, WindowPlacement restored);
+  // Creates the window hidden, asking OpenGL for a double-buffered RGBA format with 8 bits per colour and
+  // a 32-bit depth buffer, else the closest depth offered (24, then 16). Without any OpenGL format the
+  // window is made without one. CoveringScreen: borderless at the restored placement. Normal: decorated
+  // and resizable, restored.Width x restored.Height, centred on the display (Left and Top unused).
+  SdlWindow(const std::string& caption, WindowPlacement restored, WindowMode mode = WindowMode::CoveringScreen);
   ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -36,10 +41,14 @@ class SdlWindow final : public Window {
   bool Created() const { return window_ != nullptr; }
   SDL_Window* Handle() const { return window_; }
   int DepthBits() const { return depthBits_; }
+  WindowMode Mode() const { return mode_; }
+  // A normal window to full screen, or back to its size; a window covering the screen stays as it is.
+  void ToggleFullScreen();
 
   void SetCaption(const std::string& caption) override;
   std::string Caption() const override;
-  // Shows the window; without an OpenGL context it is painted black and kept black.
+  // Shows the window (a normal window at its own size); without an OpenGL context it is painted black
+  // and kept black.
   void ShowCoveringScreen() override;
   int Width() const override;
   int Height() const override;
@@ -56,13 +65,15 @@ class SdlWindow final : public Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   int depthBits_ = 0;
+  WindowMode mode_ = WindowMode::CoveringScreen;
 };
 
 // Events of the main window and the application, translated for the message loop, without the focus
 // moves of our own message boxes.
 class SdlEventSource final : public EventSource {
  public:
-  explicit SdlEventSource(const SdlWindow& window);
+  // F11 on a normal window toggles its full screen here; the loop never sees it.
+  explicit SdlEventSource(SdlWindow& window);
   bool Poll(Event& event) override { return filtered_.Poll(event); }
   bool Wait(Event& event, uint32_t timeoutMs) override { return filtered_.Wait(event, timeoutMs); }
 
@@ -70,11 +81,12 @@ class SdlEventSource final : public EventSource {
   // Every event SDL reports for the main window and the application, translated.
   class Translated final : public EventSource {
    public:
-    explicit Translated(uint32_t windowId) : windowId_(windowId) {}
+    explicit Translated(SdlWindow& window);
     bool Poll(Event& event) override;
     bool Wait(Event& event, uint32_t timeoutMs) override;
 
    private:
+    SdlWindow& window_;
     uint32_t windowId_;
   };
   Translated translated_;

@@ -11,7 +11,8 @@ class Window {
 
   virtual void SetCaption(const std::string& caption) = 0;
   virtual std::string Caption() const = 0;
-  // Shows the window borderless over the whole display it is on.
+  // Shows the window borderless over the whole display it is on (a window made to be a normal desktop
+  // window: at its own size).
   virtual void ShowCoveringScreen() = 0;
   // Outer size in pixels (the window has no border, so it is the client size too).
   virtual int Width() const = 0;

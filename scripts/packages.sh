@@ -6,12 +6,13 @@ RUNTIME_PACKAGES=(
   libsdl2-dev libx11-dev libopenmpt-dev libjpeg62-turbo-dev
   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev
+  libcli11-dev libexif-dev
 )
 
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev python3
   clang libclang-rt-14-dev
-  xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick faketime time bc
+  xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick faketime time bc libjpeg-turbo-progs
 )
 
 # ensure_packages NAME...: installs, with apt, those of the named packages that are not installed yet;

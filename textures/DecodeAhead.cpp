@@ -13,16 +13,26 @@ namespace {
 // How often waits look at the quit request.
 constexpr std::chrono::milliseconds kQuitPoll{20};
 
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 }  // namespace
 
-DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSize, const textures::DecodeLimits& limits) {
+DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSize, const textures::DecodeLimits& limits,
+                              const std::function<void(PixelBuffer&)>& prepare) {
+  const auto start = std::chrono::steady_clock::now();
   DecodedFile decoded;
   decoded.Kind = textures::TextureKindOf(fileName);
   if (decoded.Kind) decoded.Result = decoded.Kind->DecodeFile(fileName, limits);
+  if (prepare && decoded.Result.Ok()) prepare(*decoded.Result.Image);
+  decoded.DecodeSeconds = SecondsSince(start);
   if (maxTextureSize != 0 && decoded.Result.Ok() && decoded.Result.Image->Width <= 0xFFFF &&
       decoded.Result.Image->Height <= 0xFFFF) {
+    const auto chainStart = std::chrono::steady_clock::now();
     decoded.Chain = BuildMipmapChain(std::move(*decoded.Result.Image), maxTextureSize);
     decoded.Result.Image.reset();
+    decoded.ChainSeconds = SecondsSince(chainStart);
   }
   return decoded;
 }
@@ -36,8 +46,9 @@ uint64_t DeclaredDecodeCost(const std::string& fileName) {
 }
 
 DecodeAhead::DecodeAhead(std::vector<std::string> files, unsigned workers, size_t window, uint32_t maxTextureSize,
-                         const textures::DecodeLimits& limits)
+                         const textures::DecodeLimits& limits, PictureStep prepare)
     : files_(std::move(files)), window_(window), maxTextureSize_(maxTextureSize), limits_(limits),
+      prepare_(std::move(prepare)),
       slots_(files_.size()) {
   workers = std::max(1u, std::min<unsigned>(workers, unsigned(files_.size())));
   // A worker may start a file while fewer than `window` finished ones wait: the files handed over, the
@@ -64,7 +75,9 @@ DecodeAhead::~DecodeAhead() {
 DecodeAhead::Slot DecodeAhead::Decode(size_t index) const {
   Slot result;
   try {
-    result.file = DecodeTextureFile(files_[index], maxTextureSize_, limits_);
+    std::function<void(PixelBuffer&)> prepareThis;
+    if (prepare_) prepareThis = [this, index](PixelBuffer& picture) { prepare_(index, picture); };
+    result.file = DecodeTextureFile(files_[index], maxTextureSize_, limits_, prepareThis);
   } catch (...) {
     result.error = std::current_exception();
   }

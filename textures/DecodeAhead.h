@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -28,15 +29,21 @@ struct DecodedFile {
   const textures::TextureKind* Kind = nullptr;  // nullptr: no loader takes this name
   DecodeResult Result;                   // the loader's failure, or the picture when Chain is empty
   std::optional<MipmapChain> Chain;      // the picture's mipmaps, built ahead (then Result.Image is gone)
+  double DecodeSeconds = 0;              // how long the decoder took, on the thread that ran it
+  double ChainSeconds = 0;               // how long the mipmap chain took (0 when none was built)
 };
+
+// A change made to each decoded picture on the worker, before its mipmaps are built: the file's index in
+// the list and its picture. Called from several threads at once.
+using PictureStep = std::function<void(size_t index, PixelBuffer& picture)>;
 
 class DecodeAhead {
  public:
   // With maxTextureSize not 0, each picture's mipmap chain is built ahead too (see BuildMipmapChain).
   // Starts up to `workers` threads; when the system refuses some, the ones that started do the work, and
-  // with none Take decodes on the calling thread.
+  // with none Take decodes on the calling thread. `prepare`, when set, runs on each picture decoded.
   DecodeAhead(std::vector<std::string> files, unsigned workers, size_t window, uint32_t maxTextureSize = 0,
-              const textures::DecodeLimits& limits = textures::MachineDecodeLimits());
+              const textures::DecodeLimits& limits = textures::MachineDecodeLimits(), PictureStep prepare = {});
   ~DecodeAhead();  // stops the workers after the file each is decoding
   DecodeAhead(const DecodeAhead&) = delete;
   DecodeAhead& operator=(const DecodeAhead&) = delete;
@@ -67,6 +74,7 @@ class DecodeAhead {
   textures::DecodeLimits limits_;
   size_t nextToAdmit_ = 0;
   uint64_t reserved_ = 0;  // cost of the files admitted and not yet taken
+  PictureStep prepare_;
   std::vector<Slot> slots_;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -79,8 +87,10 @@ class DecodeAhead {
 // Decodes one file the way LoadTextureFile would route it (used by the workers; thread-safe). With
 // maxTextureSize not 0 a decoded picture is turned into its mipmap chain, unless a side exceeds the
 // 16 bits the upload passes on, which only the GLU upload reproduces.
+// `prepare`, when set, changes the decoded picture first.
 DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSize = 0,
-                              const textures::DecodeLimits& limits = textures::MachineDecodeLimits());
+                              const textures::DecodeLimits& limits = textures::MachineDecodeLimits(),
+                              const std::function<void(PixelBuffer&)>& prepare = {});
 
 // The cost its header declares for the file (see textures::DecodeCost), by the loader its name selects;
 // 0 when no loader takes it or the file cannot be read.

@@ -120,9 +120,7 @@ inline const uint8_t* ClampedPixel(const uint8_t* src, const uint8_t* end, size_
 // pixel's terms in float in the order GLU sums them (top row, bottom row, the left and right columns
 // between them, then the inner pixels) so that the truncated results are GLU's to the bit.
 template <int C>
-void ResampleBox(const uint8_t* src, MipmapSize in, uint8_t* dst, MipmapSize out) {
-  const Axis columns = MakeAxis(in.Width, out.Width, false);
-  const Axis rows = MakeAxis(in.Height, out.Height, true);
+void ResampleBox(const uint8_t* src, MipmapSize in, uint8_t* dst, const Axis& columns, const Axis& rows) {
   const float area = columns.Ratio * rows.Ratio;
   const size_t stride = size_t(in.Width) * C;
   const uint8_t* end = src + stride * in.Height;
@@ -180,6 +178,110 @@ void ResampleBox(const uint8_t* src, MipmapSize in, uint8_t* dst, MipmapSize out
   }
 }
 
+// The largest total of the weights of one span of axis.
+float LargestWeightTotal(const Axis& axis) {
+  float largest = 0;
+  for (const Span& span : axis.Spans)
+    largest = std::max(largest, span.HighInt > span.LowInt
+                                    ? span.LowWeight + float(span.HighInt - span.LowInt - 1) + span.HighWeight
+                                    : span.OneWeight);
+  return largest;
+}
+
+// How many binary fraction digits ratio has: every weight of its axis is a multiple of 2^-digits. More
+// than 24 when it has more than a float can hold.
+int FractionDigits(float ratio) {
+  int digits = 0;
+  for (double scaled = ratio; scaled != std::floor(scaled) && digits <= 24; scaled *= 2) ++digits;
+  return digits;
+}
+
+// Whether ResampleBox's sums may be taken in any order: every term and every partial sum is a multiple
+// of 2^-(fx + fy) (the axes' fraction digits) below 2^24 of those steps, so each float sum is exact, and
+// no row span is tall enough for GLU's drifting columns to move (they move from the second row between
+// a span's top and bottom rows on).
+bool BoxSumsExact(const Axis& columns, const Axis& rows) {
+  const int digits = FractionDigits(columns.Ratio) + FractionDigits(rows.Ratio);
+  if (digits > 24) return false;
+  for (const Span& span : rows.Spans)
+    if (span.HighInt - span.LowInt > 2) return false;
+  const double largest = 255.0 * LargestWeightTotal(columns) * LargestWeightTotal(rows) * std::ldexp(1.0, digits);
+  return largest < std::ldexp(1.0, 24);
+}
+
+// ResampleBox in two passes, where BoxSumsExact holds (the sums then come out the same in any order):
+// each input row's terms summed per output column, then those column sums summed per output row. Each
+// input row is summed once, four lanes per pixel.
+template <int C>
+void ResampleBoxSeparable(const uint8_t* src, MipmapSize in, uint8_t* dst, const Axis& columns, const Axis& rows) {
+  const float area = columns.Ratio * rows.Ratio;
+  const size_t stride = size_t(in.Width) * C;
+  const size_t outWidth = columns.Spans.size();
+  // The column sums of the last few input rows, by row modulo 4 (a row span covers at most 3 rows).
+  constexpr int kCached = 4;
+  std::vector<Float4> sums(outWidth * kCached);
+  int32_t cachedRow[kCached] = {-1, -1, -1, -1};
+  const auto columnSums = [&](int32_t y) -> const Float4* {
+    Float4* row = sums.data() + size_t(y % kCached) * outWidth;
+    if (cachedRow[y % kCached] == y) return row;
+    cachedRow[y % kCached] = y;
+    const uint8_t* pixels = src + size_t(y) * stride;
+    for (const Span& c : columns.Spans) {
+      Float4 total;
+      if (c.HighInt > c.LowInt) {
+        total = LoadPixel<C>(pixels + size_t(c.LowInt) * C) * c.LowWeight;
+        for (int32_t x = c.LowInt + 1; x < c.HighInt; ++x) total += LoadPixel<C>(pixels + size_t(x) * C);
+        total += LoadPixel<C>(pixels + size_t(c.HighRead) * C) * c.HighWeight;
+      } else {
+        total = LoadPixel<C>(pixels + size_t(c.LowInt) * C) * c.OneWeight;
+      }
+      *row++ = total;
+    }
+    return row - outWidth;
+  };
+  for (const Span& r : rows.Spans) {
+    const bool tall = r.HighInt > r.LowInt;
+    const Float4* top = columnSums(r.LowInt);
+    const Float4* middle = tall && r.HighInt - r.LowInt == 2 ? columnSums(r.LowInt + 1) : nullptr;
+    const Float4* bottom = tall ? columnSums(r.HighRead) : nullptr;
+    for (size_t x = 0; x < outWidth; ++x) {
+      Float4 total;
+      if (tall) {
+        total = top[x] * r.LowWeight;
+        if (middle) total += middle[x];
+        total += bottom[x] * r.HighWeight;
+      } else {
+        total = top[x] * r.OneWeight;
+      }
+      Int4 value = __builtin_convertvector(total / area, Int4);
+      value = value < 255 ? value : 255;
+      const uint32_t bytes = PackBytes(value);
+      std::memcpy(dst, &bytes, C);
+      dst += C;
+    }
+  }
+}
+
+template <int C>
+void Resample(const uint8_t* src, MipmapSize in, uint8_t* dst, MipmapSize out, BoxFilterOrder order) {
+  const Axis columns = MakeAxis(in.Width, out.Width, false);
+  const Axis rows = MakeAxis(in.Height, out.Height, true);
+  if (order == BoxFilterOrder::TwoPasses) {
+    assert(BoxSumsExact(columns, rows));
+    ResampleBoxSeparable<C>(src, in, dst, columns, rows);
+  } else {
+    ResampleBox<C>(src, in, dst, columns, rows);
+  }
+}
+
+void Resample(const PixelBuffer& image, MipmapSize out, BoxFilterOrder order, uint8_t* dst) {
+  const MipmapSize in{image.Width, image.Height};
+  if (image.BytesPerPixel() == 4)
+    Resample<4>(image.Pixels.data(), in, dst, out, order);
+  else
+    Resample<3>(image.Pixels.data(), in, dst, out, order);
+}
+
 // Halves width x height pixels (not both 1) into out: each pixel the rounded mean of a 2 x 2 block,
 // or, once a side is 1, the truncated mean of 2 neighbours.
 template <int C>
@@ -194,7 +296,23 @@ void HalvePixels(const uint8_t* in, uint32_t width, uint32_t height, uint8_t* ou
   for (uint32_t y = 0; y < height / 2; ++y) {
     const uint8_t* upper = in + 2 * y * stride;
     const uint8_t* lower = upper + stride;
-    for (uint32_t x = 0; x < width / 2; ++x, upper += 2 * C, lower += 2 * C)
+    uint32_t x = 0;
+    if constexpr (C == 4) {
+      // Two output pixels from 16 bytes of each row: the four bytes of a block's channel summed in 16 bits.
+      const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
+      for (; x + 2 <= width / 2; x += 2, upper += 16, lower += 16, out += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower));
+        const __m128i low = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+        const __m128i high = _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+        // Lanes 0-3 of each: the left pixel's channels plus the right one's.
+        const __m128i first = _mm_add_epi16(low, _mm_srli_si128(low, 8));
+        const __m128i second = _mm_add_epi16(high, _mm_srli_si128(high, 8));
+        const __m128i means = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(first, second), two), 2);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(means, means));
+      }
+    }
+    for (; x < width / 2; ++x, upper += 2 * C, lower += 2 * C)
       for (int k = 0; k < C; ++k) *out++ = uint8_t((upper[k] + upper[C + k] + lower[k] + lower[C + k] + 2) / 4);
   }
 }
@@ -213,10 +331,9 @@ MipmapLevel ResampledBase(const PixelBuffer& image, MipmapSize base) {
   const MipmapSize in{image.Width, image.Height};
   if (image.Width == 2 * base.Width && image.Height == 2 * base.Height) {
     Halve(image.Pixels.data(), image.Width, image.Height, level.Pixels.data(), image.BytesPerPixel());
-  } else if (image.BytesPerPixel() == 4) {
-    ResampleBox<4>(image.Pixels.data(), in, level.Pixels.data(), base);
   } else {
-    ResampleBox<3>(image.Pixels.data(), in, level.Pixels.data(), base);
+    Resample(image, base, TwoPassBoxFilterExact(in, base) ? BoxFilterOrder::TwoPasses : BoxFilterOrder::GluTerms,
+             level.Pixels.data());
   }
   return level;
 }
@@ -242,6 +359,16 @@ void AppendLowerLevels(MipmapChain& chain) {
 }
 
 }  // namespace
+
+bool TwoPassBoxFilterExact(MipmapSize in, MipmapSize out) {
+  return BoxSumsExact(MakeAxis(in.Width, out.Width, false), MakeAxis(in.Height, out.Height, true));
+}
+
+std::vector<uint8_t> ResampleBoxFilter(const PixelBuffer& image, MipmapSize out, BoxFilterOrder order) {
+  std::vector<uint8_t> pixels(size_t(out.Width) * out.Height * image.BytesPerPixel());
+  Resample(image, out, order, pixels.data());
+  return pixels;
+}
 
 MipmapSize MipmapBaseSize(uint32_t width, uint32_t height, uint32_t maxTextureSize) {
   assert(width > 0 && height > 0 && maxTextureSize > 0);

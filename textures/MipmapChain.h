@@ -43,3 +43,16 @@ MipmapChain BuildMipmapChain(const PixelBuffer& image, uint32_t maxTextureSize);
 // The same chain; image's pixels become the base level when it needs no resampling (no copy), and are
 // released as soon as the base level is made otherwise. image is left empty.
 MipmapChain BuildMipmapChain(PixelBuffer&& image, uint32_t maxTextureSize);
+
+// How the base level is resampled when its size differs from the picture's: GLU's sums, term by term in
+// GLU's order, or the same sums in two passes (each input row summed per output column, then those sums
+// per output row), taken only where every partial sum is exact in float so that both give the same
+// bytes. BuildMipmapChain picks the two passes wherever they apply.
+enum class BoxFilterOrder { GluTerms, TwoPasses };
+
+// Whether the two passes apply to resampling in to out (out each side a power of two).
+bool TwoPassBoxFilterExact(MipmapSize in, MipmapSize out);
+
+// image resampled to out (each side a power of two, not image's size) in the given order; TwoPasses only
+// where TwoPassBoxFilterExact. For tests and benchmarks that hold the two orders against each other.
+std::vector<uint8_t> ResampleBoxFilter(const PixelBuffer& image, MipmapSize out, BoxFilterOrder order);

@@ -1,8 +1,13 @@
 #include "textures/MipmapUpload.h"
 
+#include <vector>
+
 #include "textures/TextureBuilder.h"
 
-GLuint UploadMipmapChain(const MipmapChain& chain) {
+namespace {
+
+// Uploads chain's levels; with release not null (chain itself), frees each level's pixels once copied.
+GLuint UploadLevels(const MipmapChain& chain, MipmapChain* release) {
   const GLuint name = NewTextureObject();
   if (name == 0) return 0;
   // Levels have rows without gaps, so 3-byte rows of any width need an unpack alignment of 1 and no
@@ -21,6 +26,7 @@ GLuint UploadMipmapChain(const MipmapChain& chain) {
     const MipmapLevel& l = chain.Levels[level];
     glTexImage2D(GL_TEXTURE_2D, GLint(level), rgba ? GL_RGBA : 3, GLsizei(l.Width), GLsizei(l.Height), 0,
                  rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, l.Pixels.data());
+    if (release) std::vector<uint8_t>().swap(release->Levels[level].Pixels);
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
@@ -28,6 +34,12 @@ GLuint UploadMipmapChain(const MipmapChain& chain) {
   glPixelStorei(GL_UNPACK_SKIP_PIXELS, skipPixels);
   return name;
 }
+
+}  // namespace
+
+GLuint UploadMipmapChain(const MipmapChain& chain) { return UploadLevels(chain, nullptr); }
+
+GLuint UploadMipmapChain(MipmapChain&& chain) { return UploadLevels(chain, &chain); }
 
 uint32_t MaxTextureSize() {
   if (!glGetString(GL_VERSION)) return 0;

@@ -2,7 +2,19 @@
 
 #include <new>
 
+#include "textures/ExifOrientation.h"
 #include "textures/TextureKind.h"
+
+namespace {
+
+// Whether the loader turned the picture by its EXIF orientation.
+bool TurnedUpright(const textures::TextureKind& kind, const std::string& fileName) {
+  if (std::string(kind.Ending) != ".JPG") return false;
+  FileSource file(fileName);
+  return file.Status() == OpenStatus::Ok && ReadExifOrientation(file) != 1;
+}
+
+}  // namespace
 
 TextureCheck CheckTextureFile(const std::string& fileName, const textures::DecodeLimits& limits) {
   const textures::TextureKind* kind = textures::TextureKindOf(fileName);
@@ -15,7 +27,7 @@ TextureCheck CheckTextureFile(const std::string& fileName, const textures::Decod
     }
     const PixelBuffer& image = *result.Image;
     return {fileName + ": OK " + std::to_string(image.Width) + "x" + std::to_string(image.Height) +
-                (image.Format == GL_RGBA ? " RGBA" : " RGB"),
+                (image.Format == GL_RGBA ? " RGBA" : " RGB") + (TurnedUpright(*kind, fileName) ? ", turned upright" : ""),
             true};
   } catch (const TextureError& e) {
     return {fileName + ": " + e.what(), false};

@@ -5,8 +5,9 @@
 #include "textures/DecodeLimits.h"
 
 struct TextureCheck {
-  // "NAME: OK WxH RGB", "NAME: OK WxH RGBA", or "NAME: " + the message the show would show, followed by
-  // " (REASON)" when the decoder gave one (the system's reason a file could not be opened, ...)
+  // "NAME: OK WxH RGB", "NAME: OK WxH RGBA" (the size as shown; ", turned upright" after it for a JPEG
+  // its EXIF orientation turns), or "NAME: " + the message the show would show, followed by " (REASON)"
+  // when the decoder gave one (the system's reason a file could not be opened, ...)
   std::string Line;
   bool Ok = false;   // true when the show would build a texture from the file
 };

@@ -1,7 +1,7 @@
 #include "textures/TextureKind.h"
 
 #include "textures/BmpDecoder.h"
-#include "textures/JpegDecoder.h"
+#include "textures/ExifOrientation.h"
 #include "textures/TgaDecoder.h"
 
 namespace textures {
@@ -9,7 +9,7 @@ namespace {
 
 constexpr TextureKind kKinds[] = {
     {".BMP", DecodeBmpFile, BmpDecodeCost},
-    {".JPG", DecodeJpegFile, JpegDecodeCost},
+    {".JPG", DecodeUprightJpegFile, JpegDecodeCost},  // JPEG photos are turned upright by their EXIF orientation
     {".TGA", DecodeTgaFile, TgaDecodeCost},
 };
 

@@ -1,8 +1,10 @@
 #include "textures/TextureLoader.h"
 
+#include <utility>
+
 #include "platform/MessageBox.h"
 #include "textures/BmpDecoder.h"
-#include "textures/JpegDecoder.h"
+#include "textures/ExifOrientation.h"
 #include "textures/MipmapUpload.h"
 #include "textures/TextureBuilder.h"
 #include "textures/TextureKind.h"
@@ -23,17 +25,17 @@ bool Upload(const DecodeResult& result, GLuint& texture) {
 }  // namespace
 
 bool LoadBmpTexture(const std::string& fileName, GLuint& texture) { return Upload(DecodeBmpFile(fileName), texture); }
-bool LoadJpegTexture(const std::string& fileName, GLuint& texture) { return Upload(DecodeJpegFile(fileName), texture); }
+bool LoadJpegTexture(const std::string& fileName, GLuint& texture) { return Upload(DecodeUprightJpegFile(fileName), texture); }
 bool LoadTgaTexture(const std::string& fileName, GLuint& texture) { return Upload(DecodeTgaFile(fileName), texture); }
 
 void LoadTextureFile(const std::string& fileName, GLuint& texture) {
   if (const textures::TextureKind* kind = textures::TextureKindOf(fileName)) Upload(kind->DecodeFile(fileName, textures::MachineDecodeLimits()), texture);
 }
 
-void LoadDecodedTexture(const DecodedFile& decoded, GLuint& texture) {
+void LoadDecodedTexture(DecodedFile&& decoded, GLuint& texture) {
   if (!decoded.Kind) return;
   if (decoded.Chain) {
-    texture = UploadMipmapChain(*decoded.Chain);
+    texture = UploadMipmapChain(std::move(*decoded.Chain));
     return;
   }
   Upload(decoded.Result, texture);

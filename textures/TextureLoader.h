@@ -19,5 +19,6 @@ bool LoadJpegTexture(const std::string& fileName, GLuint& texture);
 bool LoadTgaTexture(const std::string& fileName, GLuint& texture);
 
 // The UI-thread half of a load decoded elsewhere (DecodeTextureFile): the loader's box for a refused
-// file, or the texture built and its name stored. A name no loader takes changes nothing.
-void LoadDecodedTexture(const DecodedFile& decoded, GLuint& texture);
+// file, or the texture built and its name stored. A name no loader takes changes nothing. A chain's
+// levels are released as they are uploaded.
+void LoadDecodedTexture(DecodedFile&& decoded, GLuint& texture);

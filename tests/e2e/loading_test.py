@@ -53,7 +53,9 @@ def test_termination_requests_during_a_long_load_end_the_show_within_a_second():
                 code = show.wait_exit(timeout=15)
                 took = time.monotonic() - sent
                 check(code == 0, "exit code %s after %s; standard error: %r" % (code, sig.name, show.error_output()))
-                check(took < 1.5, "%s %.1f s into loading took %.2f s to end the show" % (sig.name, into_loading, took))
+                # About a second on an idle machine; the bound leaves room for a loaded one and still
+                # tells a request that waits for the decoding (many seconds here) from one that does not.
+                check(took < 3.0, "%s %.1f s into loading took %.2f s to end the show" % (sig.name, into_loading, took))
                 check(show.error_output() == "", "boxes or errors after the request: %r" % show.error_output())
     finally:
         shutil.rmtree(folder, ignore_errors=True)

@@ -31,14 +31,14 @@ Matrix Get(GLenum which) {
 }
 }  // namespace
 
-TEST_F(TextOutTest, ConstructionGivesTheColourAndAListPerCodeFrom32To127) {
+TEST_F(TextOutTest, ConstructionGivesTheColourAndAListPerPrintableCodeFrom32To255) {
   EXPECT_EQ(font.Red, 1.0f);
   EXPECT_EQ(font.Green, 0.8f);
   EXPECT_EQ(font.Blue, 0.7f);
   EXPECT_EQ(font.Alpha, 1.0f);
   ASSERT_NE(font.ListBase, 0u);
-  for (GLuint i = 0; i < 96; ++i) EXPECT_TRUE(glIsList(font.ListBase + i)) << "code " << 32 + i;
-  EXPECT_FALSE(glIsList(font.ListBase + 96));
+  for (GLuint code = 32; code < 256; ++code) EXPECT_TRUE(glIsList(font.ListBase + code - 32)) << "code " << code;
+  EXPECT_FALSE(glIsList(font.ListBase + 224));
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
@@ -129,13 +129,14 @@ TEST_F(TextOutTest, AStartPointOutsideTheViewSkipsTheWholeString) {
   EXPECT_EQ(atBottomEdge.Bottom, 0);
 }
 
-TEST_F(TextOutTest, BytesOutside32To127DrawNothingAndDoNotAdvance) {
+// Codes below 32 and the five Windows-1252 leaves undefined.
+TEST_F(TextOutTest, BytesWithoutAGlyphDrawNothingAndDoNotAdvance) {
   const auto plain = Draw(10, 20, "Tulumbo");
   const float plainEnd = RasterX();
-  const std::string mixed = std::string("\x01Tu\x1F") + "lu\x80mb" + "\xE9o\xFF" + std::string(1, '\0');
+  const std::string mixed = std::string("\x01Tu\x1F") + "lu\x81mb" + "\x8Do\x9D" + std::string(1, '\0');
   EXPECT_EQ(Draw(10, 20, mixed), plain);
   EXPECT_EQ(RasterX(), plainEnd);
-  EXPECT_EQ(DrawAndFind(10, 20, "\x10\x1F\x80\xC8\xFF").Count, 0);
+  EXPECT_EQ(DrawAndFind(10, 20, "\x10\x1F\x81\x8D\x8F\x90\x9D").Count, 0);
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

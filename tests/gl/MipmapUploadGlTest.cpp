@@ -2,6 +2,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "GlTestContext.h"
 #include "textures/MipmapChain.h"
 #include "textures/MipmapUpload.h"
@@ -80,4 +83,26 @@ TEST(UploadMipmapChain, AnEmptyChainGivesANameWithoutImage) {
   EXPECT_EQ(Bound(), GLint(name));
   EXPECT_EQ(LevelParameter(0, GL_TEXTURE_WIDTH), 0);
   EXPECT_GE(MaxTextureSize(), 1024u);
+}
+
+TEST(UploadMipmapChain, AMovedChainGivesTheSameTextureAndReleasesItsLevels) {
+  GlTestContext gl;
+  const MipmapChain kept = BuildMipmapChain(Ramp(7, 5, GL_RGBA), MaxTextureSize());
+  MipmapChain moved = kept;
+  const GLuint fromKept = UploadMipmapChain(kept);
+  const GLuint fromMoved = UploadMipmapChain(std::move(moved));
+  ASSERT_EQ(moved.Levels.size(), kept.Levels.size());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  for (size_t level = 0; level < kept.Levels.size(); ++level) {
+    EXPECT_TRUE(moved.Levels[level].Pixels.empty()) << "level " << level;
+    EXPECT_EQ(moved.Levels[level].Width, kept.Levels[level].Width);
+    std::vector<uint8_t> a(kept.Levels[level].Pixels.size()), b(a.size());
+    glBindTexture(GL_TEXTURE_2D, fromKept);
+    glGetTexImage(GL_TEXTURE_2D, GLint(level), GL_RGBA, GL_UNSIGNED_BYTE, a.data());
+    glBindTexture(GL_TEXTURE_2D, fromMoved);
+    glGetTexImage(GL_TEXTURE_2D, GLint(level), GL_RGBA, GL_UNSIGNED_BYTE, b.data());
+    EXPECT_EQ(a, kept.Levels[level].Pixels) << "level " << level;
+    EXPECT_EQ(b, a) << "level " << level;
+  }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

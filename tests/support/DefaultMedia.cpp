@@ -3,16 +3,9 @@
 #include <memory>
 
 #include "TempDir.h"
-#include "app/MediaTable.h"
-#include "tools/media/DefaultModule.h"
-#include "tools/media/MediaImages.h"
+#include "tools/media/MediaTree.h"
 
-void WriteDefaultMedia(const std::filesystem::path& mediaRoot) {
-  WriteDefaultImages(mediaRoot);
-  const std::filesystem::path module = mediaRoot / app::kModulePath;
-  std::filesystem::create_directories(module.parent_path());
-  media::WriteDefaultModule(module);
-}
+void WriteDefaultMedia(const std::filesystem::path& mediaRoot) { media::WriteDefaultMediaTree(mediaRoot); }
 
 const std::filesystem::path& DefaultMediaFolder() {
   static const auto folder = [] {

@@ -2,7 +2,7 @@
 #pragma once
 #include <filesystem>
 
-// Writes the textures, the photos and the module below mediaRoot (the show's "media" folder, or any
+// Writes the textures, the photos, the module and saludo.txt below mediaRoot (the show's "media" folder, or any
 // other root). Throws std::runtime_error naming the file that cannot be written.
 void WriteDefaultMedia(const std::filesystem::path& mediaRoot);
 

@@ -4,14 +4,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "DefaultMedia.h"
+#include "ExifSegment.h"
 #include "TempDir.h"
 #include "WorkingFolder.h"
 #include "platform/AudioPlayer.h"
 #include "textures/DecodeLimits.h"
 #include "tools/check/MediaCheck.h"
+#include "tools/media/DefaultModule.h"
 #include "tools/media/MediaImages.h"
 
 namespace {
@@ -51,22 +54,72 @@ TEST(MediaCheck, MissingTextureFewPhotosAndNoModuleAreEachReported) {
   EXPECT_NE(report.find("359DOT60.IT: not a module libopenmpt plays"), std::string::npos) << report;
 }
 
-// A module that is no regular file, or far larger than any module, is refused before it is read, by the
-// rule the player uses; the report names the memory budget pictures are measured against.
-TEST(MediaCheck, ModulesAreReadOnlyWhenRegularFilesOfAPlausibleSize) {
-  TempDir dir;
-  WriteDefaultImages(dir.Path() / "media");
-  std::filesystem::create_directories(dir.Path() / "media/musica");
-  const std::filesystem::path module = dir.Path() / "media/musica/359DOT60.IT";
-  ASSERT_EQ(mkfifo(module.c_str(), 0600), 0);
-  std::string report;
-  EXPECT_FALSE(CheckIn(dir, report));
-  EXPECT_NE(report.find("359DOT60.IT: not loaded: not a regular file\n"), std::string::npos) << report;
-  EXPECT_NE(report.find("Pictures may use up to " + textures::MegabytesText(textures::MachineMemoryBudget())), std::string::npos) << report;
+namespace {
+std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+}  // namespace
 
-  std::filesystem::remove(module);
-  { std::ofstream sparse(module); }
-  std::filesystem::resize_file(module, platform::kMaxModuleBytes + 1);  // sparse: no disk space taken
-  EXPECT_FALSE(CheckIn(dir, report));
-  EXPECT_NE(report.find("359DOT60.IT: not loaded: larger than any module (256 MB; at most 256 MB are loaded)"), std::string::npos) << report;
+// A card in a folder of its own, checked from elsewhere: files the photo search passes over, a photo a
+// camera stored on its side, greeting lines with a character the font lacks.
+TEST(MediaCheck, AnotherMediaFolderWithSkippedFilesATurnedPhotoAndOwnLines) {
+  TempDir dir;
+  const std::filesystem::path media = dir.Path() / "mi tarjeta";
+  WriteDefaultMedia(media);
+  std::string photo = ReadBytes(media / "fotos/01-mediodia.jpg");
+  const std::vector<uint8_t> tag = ExifOrientationSegment(6, false);
+  photo.insert(2, std::string(tag.begin(), tag.end()));
+  dir.Write("mi tarjeta/fotos/01-mediodia.jpg", photo);
+  for (const char* skipped : {"fotos/IMG_1.jpeg", "fotos/viaje/IMG_2.HEIC", "fotos/b.png", "fotos/c.webp", "fotos/notas.txt"})
+    dir.Write("mi tarjeta/" + std::string(skipped), "x");
+  dir.Write("mi tarjeta/saludo.txt", "Feliz A\xC3\xB1o\n\xE2\x9D\x84 Nieve\n");
+
+  std::ostringstream out;
+  EXPECT_TRUE(CheckMediaTree(out, media.string()));
+  const std::string report = out.str();
+  const std::string fotos = media.string() + "/fotos/";
+  for (const std::string& line : {
+           "  1. " + fotos + "01-mediodia.jpg: OK 480x640 RGBA, turned upright\n",
+           "  2. " + fotos + "02-atardecer.jpg: OK 800x600 RGBA\n",
+           "  " + fotos + "IMG_1.jpeg: not shown: rename to .jpg",
+           "  " + fotos + "b.png: not shown: convert to JPEG",
+           "  " + fotos + "c.webp: not shown: convert to JPEG",
+           "  " + fotos + "notas.txt: not shown: only *.jpg files are shown",
+           "  " + fotos + "viaje/IMG_2.HEIC: not shown: convert to JPEG",
+           "  " + media.string() + "/saludo.txt: OK 2 of 13 lines, 1 character(s) shown as \"?\"\n",
+           std::string("line 2, column 1: U+2744"),
+       })
+    EXPECT_NE(report.find(line), std::string::npos) << line << " in\n" << report;
+
+  dir.Write("mi tarjeta/saludo.txt", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n");
+  std::ostringstream tooMany;
+  EXPECT_FALSE(CheckMediaTree(tooMany, media.string()));
+  EXPECT_NE(tooMany.str().find("14 lines; a card shows at most 13; the show would not start"), std::string::npos)
+      << tooMany.str();
+}
+
+// Music given by name is told by its content; pictures by their name, as the show takes them.
+TEST(MediaCheck, NamedFiles) {
+  TempDir dir;
+  media::WriteDefaultModule(dir.Path() / "cancion.xm");
+  media::WriteDefaultModule(dir.Path() / "cancion.jpg");
+  const std::string noModule = dir.Write("ruido.mod", "not a module at all");
+  const std::string jpeg = dir.Write("foto.jpeg", "x");
+  const struct {
+    std::string file;
+    bool ok;
+    std::string has;
+  } cases[] = {
+      {dir.File("cancion.xm"), true, ": OK Impulse Tracker 2.14, 30 s before it loops; the show plays it, looping, as musica/359DOT60.IT"},
+      {dir.File("cancion.jpg"), true, ": OK Impulse Tracker"},
+      {noModule, false, ": not loaded: neither music nor a picture"},
+      {jpeg, false, ": not loaded: neither music nor a picture the show loads (.bmp, .jpg, .tga); rename to .jpg"},
+      {dir.File("nada.xm"), false, "nada.xm: no such file"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out;
+    EXPECT_EQ(CheckNamedFile(out, c.file), c.ok) << c.file;
+    EXPECT_NE(out.str().find(c.has), std::string::npos) << out.str();
+  }
 }

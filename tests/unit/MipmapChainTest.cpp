@@ -2,10 +2,12 @@
 // output on real sizes is in tests/gl/MipmapChainGlTest.cpp.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "textures/MipmapChain.h"
 #include "textures/MipmapUpload.h"
+#include "MipmapTestPictures.h"
 
 namespace {
 
@@ -115,4 +117,39 @@ TEST(UploadMipmapChain, WithoutAContextNothingIsBuilt) {
   const MipmapChain chain = BuildMipmapChain(Picture(1, 1, GL_RGB, {1, 2, 3}), 16384);
   EXPECT_EQ(UploadMipmapChain(chain), 0u);
   EXPECT_EQ(MaxTextureSize(), 0u);
+}
+
+// The exactness table: for each picture size, whether the base level may be summed in two passes, and
+// where it is, that the two passes give GLU's term-by-term bytes, photo-like and noise, RGB and RGBA.
+TEST(BoxFilterOrder, TwoPassesWhereverTheSumsAreExactAndTheSameBytesThere) {
+  struct Row {
+    uint32_t Width, Height;
+    bool TwoPasses;
+  };
+  const Row rows[] = {
+      // Camera sizes: few fraction digits, rows spans of at most three rows.
+      {4000, 3000, true}, {3000, 4000, true}, {4032, 3024, true}, {6000, 4000, true}, {5472, 3648, true},
+      {1000, 3000, true}, {640, 480, true},   {1024, 768, true},  {33, 17, true},    {5, 3, true},
+      // A whole-number ratio on the row axis (GLU's empty last row), single rows, and a picture past the
+      // largest texture.
+      {3, 4, true}, {7, 1, true}, {64, 3, true}, {300, 1000, true}, {40000, 3, true},
+      // Spans over four rows or more (only for pictures past the largest texture), where GLU's columns
+      // drift, and ratios with too many fraction digits.
+      {2, 50000, false}, {3, 40000, false}, {4095, 4095, false}, {4097, 3001, false}};
+  uint32_t seed = 11;
+  for (const Row& r : rows) {
+    const MipmapSize base = MipmapBaseSize(r.Width, r.Height, 16384);
+    SCOPED_TRACE(std::to_string(r.Width) + "x" + std::to_string(r.Height));
+    ASSERT_EQ(TwoPassBoxFilterExact({r.Width, r.Height}, base), r.TwoPasses);
+    if (!r.TwoPasses) continue;
+    const bool large = uint64_t(r.Width) * r.Height > 4000000;
+    for (uint16_t format : {uint16_t(GL_RGB), uint16_t(GL_RGBA)})
+      for (PictureContent content : {PictureContent::Photo, PictureContent::Noise}) {
+        if (large && (format == GL_RGB || content == PictureContent::Photo)) continue;
+        const PixelBuffer image = MakeMipmapPicture(r.Width, r.Height, format, content, seed++);
+        EXPECT_EQ(ResampleBoxFilter(image, base, BoxFilterOrder::TwoPasses),
+                  ResampleBoxFilter(image, base, BoxFilterOrder::GluTerms))
+            << (format == GL_RGBA ? "RGBA " : "RGB ") << (content == PictureContent::Photo ? "photo" : "noise");
+      }
+  }
 }

@@ -1,36 +1,17 @@
 #include "tools/check/MediaCheck.h"
 
-#include <libopenmpt/libopenmpt.hpp>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/MediaTable.h"
-#include "platform/AudioPlayer.h"
 #include "platform/FileSearch.h"
+#include "textures/DecodeLimits.h"
 #include "textures/TextureCheck.h"
-
-namespace {
-
-// "OK <format>" or the reason the module would not play.
-bool CheckModule(const std::string& path, std::string& line) {
-  std::vector<uint8_t> bytes;
-  std::string reason;
-  if (!platform::ReadModuleFile(path, 0, 0, bytes, reason)) {
-    line = "not loaded: " + reason;
-    return false;
-  }
-  try {
-    openmpt::module module(bytes);
-    line = "OK " + module.get_metadata("type_long") + ", " + std::to_string(int(module.get_duration_seconds())) +
-           " s before it loops";
-    return true;
-  } catch (const std::exception& e) {
-    line = std::string("not a module libopenmpt plays (") + e.what() + ")";
-    return false;
-  }
-}
-
-}  // namespace
+#include "textures/TextureKind.h"
+#include "tools/check/GreetingCheck.h"
+#include "tools/check/ModuleCheck.h"
+#include "tools/check/PhotoFolderCheck.h"
 
 std::string BudgetLine() {
   return "Pictures may use up to " + textures::MegabytesText(textures::MachineMemoryBudget()) +
@@ -38,7 +19,7 @@ std::string BudgetLine() {
          " for the rest of the show)\n";
 }
 
-bool CheckMediaTree(std::ostream& out, const std::string& mediaRoot) {
+bool CheckMediaTree(std::ostream& out, const std::string& mediaRoot, const std::string& linesFile) {
   bool allOk = true;
   out << BudgetLine();
   out << "Textures:\n";
@@ -65,14 +46,50 @@ bool CheckMediaTree(std::ostream& out, const std::string& mediaRoot) {
         << app::PhotoFolderPath(mediaRoot) << "\n";
     allOk = false;
   }
+  for (const std::string& skipped : SkippedPhotoLines(app::PhotoFolderPath(mediaRoot))) out << "  " << skipped << "\n";
 
   const std::string module = app::MediaPath(mediaRoot, app::kModulePath);
-  std::string moduleLine;
-  const bool moduleOk = CheckModule(module, moduleLine);
-  out << "Music:\n  " << module << ": " << moduleLine << "\n";
-  allOk = allOk && moduleOk;
+  const ModuleCheck moduleCheck = CheckModuleFile(module);
+  out << "Music:\n  " << module << ": " << moduleCheck.Line << "\n";
+  allOk = allOk && moduleCheck.Ok;
+
+  bool linesOk = true;
+  out << "Greeting lines:\n";
+  const bool ownFile = linesFile.empty();
+  for (const std::string& line :
+       CheckGreetingLines(ownFile ? app::MediaPath(mediaRoot, app::kGreetingLinesPath) : linesFile, ownFile, linesOk))
+    out << "  " << line << "\n";
+  allOk = allOk && linesOk;
 
   out << (allOk ? "The show would start without any message.\n"
                 : "The show would start with messages for the items above that are not OK.\n");
   return allOk;
+}
+
+bool CheckNamedFile(std::ostream& out, const std::string& file) {
+  if (LooksLikeModule(file)) {
+    const ModuleCheck module = CheckModuleFile(file);
+    out << file << ": " << module.Line;
+    if (module.Ok)
+      out << "; the show plays it, looping, as " << app::kModulePath << " in its media folder (copy it there under that name)";
+    out << "\n";
+    return module.Ok;
+  }
+  if (file.size() >= 4 && file.compare(file.size() - 4, 4, ".txt") == 0) {
+    bool ok = false;
+    for (const std::string& line : CheckGreetingLines(file, false, ok)) out << line << "\n";
+    return ok;
+  }
+  if (!textures::TextureKindOf(file)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+      out << file << ": no such file\n";
+    else
+      out << file << ": not loaded: neither music nor a picture the show loads (.bmp, .jpg, .tga); "
+          << SkippedPictureHint(file) << "\n";
+    return false;
+  }
+  const TextureCheck check = CheckTextureFile(file);
+  out << check.Line << "\n";
+  return check.Ok;
 }

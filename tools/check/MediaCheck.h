@@ -6,7 +6,14 @@
 // The line naming the memory budget pictures are measured against.
 std::string BudgetLine();
 
-// Prints the budget line, one line per texture, per photo found (in search order, marking the nine used)
-// and for the module, then a summary. Returns true when start-up would show no box at all. `mediaRoot` is
-// the media folder as start-up takes it, absolute or relative to the working directory.
-bool CheckMediaTree(std::ostream& out, const std::string& mediaRoot = "media");
+// Prints the budget line, one line per texture, per photo found (in search order, marking the nine used), per file of the
+// photo folder the search passes over, for the module and for the greeting lines, then a summary. Returns
+// true when start-up would show no box at all. `mediaRoot` is the media folder as start-up takes it,
+// absolute or relative to the working directory; `linesFile` the greeting lines given to the show (empty:
+// saludo.txt in the media folder, when there is one).
+bool CheckMediaTree(std::ostream& out, const std::string& mediaRoot = "media", const std::string& linesFile = "");
+
+// One file given by name: a module (told by its content, whatever its name) with what the show does with
+// it, greeting lines (a name ending in .txt), or a picture as the show would load it (by its name), with a
+// hint when the show would pass it over. Prints its lines; true when the show would take the file.
+bool CheckNamedFile(std::ostream& out, const std::string& fileName);

@@ -1,24 +1,41 @@
-// make-media DIR: writes the show's default media tree under DIR/media/ (textures, photos, module).
-// The output is the same, byte for byte, on every run.
+// make-media [--force] DIR: writes the show's default media tree under DIR/media/ (textures, photos, the
+// module, the greeting lines in saludo.txt). The output is the same, byte for byte, on every run.
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 
-#include "app/MediaTable.h"
-#include "tools/media/DefaultModule.h"
-#include "tools/media/MediaImages.h"
+#include "tools/media/MediaTree.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make-media DIR\nwrites the default media tree under DIR/media/\n");
+  CLI::App cli("Writes the default media of the greeting card under DIR/media/: textures, photos, the music "
+               "and the greeting lines (saludo.txt), for the show to play or for you to replace.",
+               "make-media");
+  cli.set_help_flag("--help", "Print this help and exit");
+  std::string dir;
+  bool force = false;
+  cli.add_option("DIR", dir, "The folder to write media/ into")->required()->type_name("");
+  cli.add_flag("--force", force, "Write over the default files of an existing DIR/media/ (other files stay)");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(cli.help().c_str(), stdout);
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "make-media: %s\nRun 'make-media --help' to see the options.\n", e.what());
     return 2;
   }
-  const std::filesystem::path media = std::filesystem::path(argv[1]) / "media";
+
+  const std::filesystem::path media = std::filesystem::path(dir) / "media";
+  std::error_code error;
+  if (!force && std::filesystem::symlink_status(media, error).type() != std::filesystem::file_type::not_found) {
+    std::fprintf(stderr, "make-media: %s exists already; give --force to write the default files over it\n",
+                 media.string().c_str());
+    return 2;
+  }
   try {
-    WriteDefaultImages(media);
-    const std::filesystem::path module = media / app::kModulePath;
-    std::filesystem::create_directories(module.parent_path());
-    media::WriteDefaultModule(module);
+    media::WriteDefaultMediaTree(media);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make-media: %s\n", e.what());
     return 1;

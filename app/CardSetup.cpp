@@ -1,0 +1,45 @@
+#include "app/CardSetup.h"
+
+#include <filesystem>
+
+#include "app/MediaTable.h"
+
+namespace app {
+
+bool SetUpCard(const Options& options, CardSetup& card, std::string& error) {
+  card = {};
+  std::error_code ec;
+  if (!options.MediaDir.empty()) {
+    if (!std::filesystem::is_directory(options.MediaDir, ec)) {
+      error = "--media: \"" + options.MediaDir + "\" is not a folder" +
+              (std::filesystem::exists(options.MediaDir, ec) ? "" : " (no such file or folder)");
+      return false;
+    }
+    card.MediaRoot = options.MediaDir;
+  }
+
+  std::string linesFile = options.LinesFile;
+  if (linesFile.empty()) {
+    const std::string inMedia = MediaPath(card.MediaRoot, kGreetingLinesPath);
+    if (std::filesystem::symlink_status(inMedia, ec).type() == std::filesystem::file_type::not_found) return true;
+    linesFile = inMedia;
+  }
+  GreetingLinesRead read = ReadGreetingLinesFile(linesFile);
+  if (!read.Ok) {
+    error = read.Error;
+    return false;
+  }
+  card.Lines = std::move(read.Lines);
+  card.Warnings = std::move(read.Warnings);
+  return true;
+}
+
+ShowInputs ShowInputsOf(const Options& options, const CardSetup& card) {
+  ShowInputs inputs;
+  inputs.MediaRoot = card.MediaRoot;
+  inputs.GreetingLines = card.Lines;
+  inputs.CropPhotos = options.Fit == PhotoFit::Crop;
+  return inputs;
+}
+
+}  // namespace app

@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Command lines through the real binary with no display: help, version and every refusal end before any
+window (without DISPLAY a show that got that far would fail with a display error and exit 1)."""
+import os
+import re
+import shutil
+import tempfile
+
+from harness import BINARY, MAKE_MEDIA, check, main, run
+
+NO_DISPLAY = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+HINT = "Run 'darorad --help' to see the options."
+
+
+def write(folder, name, data):
+    path = os.path.join(folder, name)
+    with open(path, "wb") as f:
+        f.write(data)
+    return path
+
+
+def cases(folder):
+    """(arguments, exit code, pattern the output must match); output is stdout for 0, stderr otherwise."""
+    fourteen = write(folder, "fourteen.txt", b"".join(b"line %d\n" % i for i in range(14)))
+    bad_utf8 = write(folder, "bad.txt", b"Feliz\nA\xf1o\n")
+    snowman = write(folder, "snow.txt", "Feliz A\u00f1o \u2603\n".encode())
+    return [
+        (["--help"], 0, r"Usage: darorad \[OPTIONS\].*--media DIR.*--record FILE"),
+        (["--version"], 0, r"^darorad \d+\.\d+\.\d+\n$"),
+        (["--bogus"], 2, r"^darorad: .*--bogus.*\n" + re.escape(HINT) + r"\n$"),
+        (["photos"], 2, r"not expected: photos"),
+        (["--window", "800by600"], 2, r'"800by600" is not a size'),
+        (["--fit", "zoom"], 2, r'"zoom" is neither stretch nor crop'),
+        (["--fps", "30"], 2, r"--fps .*needs --record"),
+        (["--record", "a.mp4", "--fps", "0"], 2, r'--fps: "0"'),
+        (["--record", "a.mp4", "--length", "nan"], 2, r'--length: "nan"'),
+        (["--record", "a.mp4", "--size", "0x0"], 2, r'--size: "0x0"'),
+        (["--media", os.path.join(folder, "no such folder")], 2, r"no such folder"),
+        (["--lines", os.path.join(folder, "missing.txt")], 2, r"missing\.txt"),
+        (["--lines", fourteen], 2, r"14 lines.*at most 13"),
+        (["--lines", bad_utf8], 2, r"line 2 is not UTF-8"),
+        # Characters without a glyph are warned about before the window, which the missing display stops.
+        (["--lines", snowman], 1, r"warning: .*snow\.txt: line 1, column 11: U\+2603.*\n.*no display"),
+    ]
+
+
+def test_command_lines():
+    folder = tempfile.mkdtemp(prefix="darorad-cli-")
+    try:
+        for args, code, pattern in cases(folder):
+            result = run([BINARY] + args, env=NO_DISPLAY, cwd=folder)
+            output = result.stdout if code == 0 else result.stderr
+            check(result.returncode == code, "%s: exit %d, not %d; stderr %r" % (args, result.returncode, code,
+                                                                                  result.stderr))
+            check(re.search(pattern, output, re.S), "%s: %r does not match %r" % (args, output, pattern))
+            if code == 2:
+                check(result.stdout == "", "%s: wrote %r on stdout" % (args, result.stdout))
+                check(output.endswith(HINT + "\n"), "%s: no usage hint in %r" % (args, output))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+DESIGNED_LINES = ("Tulumbo\nquiere\nuna feliz navidad\n------------------\nCredits:\nHalcon Rojo\nTio Nevado\n"
+                  "Raton Veloz\nMago\nLobo Gris\nBuho\nMano de Hierro\nY TU!!!\n").encode()
+
+
+def test_make_media():
+    folder = tempfile.mkdtemp(prefix="darorad-make-media-")
+    try:
+        result = run([MAKE_MEDIA, "--help"], cwd=folder)
+        check(result.returncode == 0 and "Usage: make-media" in result.stdout, "--help: %r" % (result,))
+        for args in (["--help-me"], ["--force"], [], ["a", "b"]):
+            result = run([MAKE_MEDIA] + args, cwd=folder, timeout=60)
+            check(result.returncode == 2 and "make-media --help" in result.stderr, "%s: %r" % (args, result))
+        check(os.listdir(folder) == [], "refused command lines left %s" % os.listdir(folder))
+
+        result = run([MAKE_MEDIA, "card"], cwd=folder, timeout=60)
+        check(result.returncode == 0, "make-media card: %r" % (result,))
+        media = os.path.join(folder, "card", "media")
+        with open(os.path.join(media, "saludo.txt"), "rb") as f:
+            check(f.read() == DESIGNED_LINES, "saludo.txt differs from the designed lines")
+
+        mine = os.path.join(media, "fotos", "mine.jpg")
+        write(os.path.dirname(mine), "mine.jpg", b"my photo")
+        write(media, "saludo.txt", b"Hola\n")
+        result = run([MAKE_MEDIA, "card"], cwd=folder, timeout=60)
+        check(result.returncode == 2 and "--force" in result.stderr, "over an existing folder: %r" % (result,))
+        with open(os.path.join(media, "saludo.txt"), "rb") as f:
+            check(f.read() == b"Hola\n", "a refused run changed saludo.txt")
+        result = run([MAKE_MEDIA, "--force", "card"], cwd=folder, timeout=60)
+        check(result.returncode == 0, "--force: %r" % (result,))
+        with open(os.path.join(media, "saludo.txt"), "rb") as f:
+            check(f.read() == DESIGNED_LINES, "--force did not write saludo.txt")
+        check(os.path.exists(mine), "--force removed a file of the user's")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main([test_command_lines, test_make_media])

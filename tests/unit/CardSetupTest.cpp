@@ -1,0 +1,50 @@
+#include "app/CardSetup.h"
+
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+
+namespace {
+
+struct Case {
+  std::string media;  // below the temporary folder; empty: no --media
+  std::string lines;  // below the temporary folder; empty: no --lines
+  bool ok;
+  std::string firstLineOrError;  // the first greeting line, or a part of the error
+};
+
+TEST(CardSetup, MediaFolderAndGreetingLines) {
+  TempDir dir;
+  dir.Write("card/saludo.txt", std::string("Feliz A\xC3\xB1o\n"));
+  dir.Write("plain/texturas/x", std::string());
+  dir.Write("mine.txt", std::string("Hola \xE2\x98\x83\n"));
+  dir.Write("broken/saludo.txt", std::string("\xFF\n"));
+  dir.Write("a-file", std::string());
+  const Case cases[] = {
+      {"card", "", true, "Feliz A\xF1o"},          // saludo.txt inside the media folder
+      {"plain", "", true, "Tulumbo"},               // none there: the designed lines
+      {"card", "mine.txt", true, "Hola ?"},         // --lines wins over saludo.txt
+      {"", "mine.txt", true, "Hola ?"},
+      {"broken", "", false, "saludo.txt: line 1 is not UTF-8"},
+      {"missing", "", false, "--media: \""},
+      {"a-file", "", false, "is not a folder"},
+      {"card", "missing.txt", false, "missing.txt: no such file"},
+  };
+  for (const Case& c : cases) {
+    app::Options options;
+    if (!c.media.empty()) options.MediaDir = dir.File(c.media);
+    if (!c.lines.empty()) options.LinesFile = dir.File(c.lines);
+    app::CardSetup card;
+    std::string error;
+    ASSERT_EQ(app::SetUpCard(options, card, error), c.ok) << c.media << " " << c.lines << ": " << error;
+    if (c.ok) {
+      EXPECT_EQ(card.MediaRoot, c.media.empty() ? "media" : dir.File(c.media));
+      EXPECT_EQ(card.Lines[0], c.firstLineOrError) << c.media << " " << c.lines;
+      EXPECT_EQ(card.Warnings.size(), c.firstLineOrError == "Hola ?" ? 1u : 0u);
+    } else {
+      EXPECT_NE(error.find(c.firstLineOrError), std::string::npos) << error;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+// The EXIF orientation of a JPEG file (how a camera held on its side stored the picture), read with
+// libexif from the file's APP1 segment, and JPEG decoding that turns such a picture upright.
+#pragma once
+#include <string>
+
+#include "textures/ByteSource.h"
+#include "textures/JpegDecoder.h"
+#include "textures/PixelBuffer.h"
+
+// The orientation tag of the JPEG's first EXIF segment, 1 to 8 (1: stored upright). 1 as well when the
+// file has no such segment before its image data, the segment does not parse, the tag is missing or
+// holds anything but one SHORT from 1 to 8. Reads only the marker segments before the image data.
+int ReadExifOrientation(ByteSource& source);
+
+// As DecodeJpegFile, then a picture whose orientation is 2 to 8 turned upright (see TurnUpright).
+// Pictures of orientation 1 or untagged come out as DecodeJpegFile gives them, byte for byte.
+DecodeResult DecodeUprightJpegFile(const std::string& fileName,
+                                   const textures::DecodeLimits& limits = textures::MachineDecodeLimits());

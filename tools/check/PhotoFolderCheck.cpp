@@ -1,0 +1,35 @@
+#include "tools/check/PhotoFolderCheck.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/MediaTable.h"
+#include "platform/FileSearch.h"
+
+namespace {
+
+std::string LowerEnding(const std::string& path) {
+  std::string ending = std::filesystem::path(path).extension().string();
+  std::transform(ending.begin(), ending.end(), ending.begin(),
+                 [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); });
+  return ending;
+}
+
+}  // namespace
+
+std::string SkippedPictureHint(const std::string& path) {
+  const std::string ending = LowerEnding(path);
+  if (ending == ".jpeg" || ending == ".jpe" || ending == ".jfif") return "rename to .jpg (only *.jpg files are shown)";
+  for (const char* picture : {".png", ".heic", ".heif", ".webp", ".gif", ".bmp", ".tif", ".tiff", ".avif", ".tga"})
+    if (ending == picture) return "convert to JPEG and name it .jpg (only *.jpg files are shown)";
+  return "only *.jpg files are shown";
+}
+
+std::vector<std::string> SkippedPhotoLines(const std::string& photoFolder) {
+  std::vector<std::string> lines;
+  for (const std::string& file : platform::FindFiles(photoFolder + "*", app::kPhotoAttributes)) {
+    const std::string name = std::filesystem::path(file).filename().string();
+    if (!platform::MatchesMask(name, app::kPhotoMask)) lines.push_back(file + ": not shown: " + SkippedPictureHint(file));
+  }
+  return lines;
+}
