@@ -28,8 +28,7 @@
 // OpenRegularFile       reading only regular files, never blocking on    RegularFile.cpp     FIFOs in temporary
 //                       a FIFO or device                                                     folders
 // AvailableMemoryBytes  what the machine can give now (MemAvailable)     AvailableMemory.cpp -
-// WorkPause, PausePoint decoding threads wait while a box is up (SDL     WorkPause.cpp       -
-//                       forks the box)
+// WorkPause, PausePoint decoding threads wait while a box is up         WorkPause.cpp       -
 // ExecutableDirectory   the running program's folder, for data installed ExecutablePath.cpp  -
 //                       beside it
 // BASS_*                the audio library: tracker module over           AudioPlayer.cpp     SDL_AUDIODRIVER=dummy

@@ -1,8 +1,6 @@
-// Pausing the threads that do long work (decoding) while the UI thread shows a message box.
-//
-// SDL shows a box from a forked process. A child forked while another thread holds the allocator's lock
-// (AddressSanitizer's, for one) waits for that lock for ever, so no registered thread may allocate while
-// a box is being shown; pausing them also spares the processor while the user reads the box.
+// Pausing the threads that do long work (decoding) while the UI thread shows a message box: the show
+// cannot go on until the box is dismissed, so the work waits too and leaves the processor to the rest of
+// the desktop. (The box itself runs in a separate process: see MessageBox.cpp.)
 #pragma once
 
 namespace platform {

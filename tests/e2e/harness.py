@@ -61,8 +61,7 @@ class Show:
         environment.update(extra_env or {})
         self.stderr_path = os.path.join(tempfile.gettempdir(), "darorad-e2e-%d.err" % os.getpid())
         self.stderr = open(self.stderr_path, "w+")
-        # A group of its own: a message box is a child process of the show (SDL forks it), and it holds
-        # the show's X connection, so it outlives the show unless it is ended with it.
+        # A group of its own, so that ending the group ends the show and whatever it started.
         self.process = subprocess.Popen(list(prefix) + [BINARY] + list(args), cwd=self.folder, env=environment,
                                         stdout=subprocess.DEVNULL, stderr=self.stderr, start_new_session=True)
         self.window = None

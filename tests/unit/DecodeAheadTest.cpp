@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -122,17 +123,19 @@ TEST(DecodeAhead, WithoutAnyThreadTheCallerDecodes) {
 
 // A process limit that lets the first worker start and refuses the next ones (prlimit --nproc): the
 // started worker does all the work. The limit counts the real user's tasks, and binds only a user
-// without the capability to pass it, so the case runs in a child process as nobody.
+// without the capability to pass it, so the case runs in a child process as a user that owns no other
+// task: one made from the process id, since "nobody" runs other tests at the same time.
 TEST(DecodeAhead, GoesOnWithTheThreadsThatStarted) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to become a user whose task count is known";
   TempDir dir;
   const std::vector<std::string> files = Photos(dir, 6);
   std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_read |
                                                std::filesystem::perms::others_exec);
+  const unsigned id = 2000000 + unsigned(getpid());
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(10);
+    if (setgroups(0, nullptr) != 0 || setresgid(id, id, id) != 0 || setresuid(id, id, id) != 0) _exit(10);
     const rlimit two{2, 2};  // this process and one more task
     if (setrlimit(RLIMIT_NPROC, &two) != 0) _exit(11);
     DecodeAhead ahead(files, 4, 1);
