@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/SignalChain.h"
 #include "platform/WorkPause.h"
 
 namespace platform {
@@ -109,14 +110,7 @@ void OnTerminationDuringBox(int sig) {
   const struct sigaction& previous = sig == SIGTERM ? previousTerm : previousInt;
   if (previous.sa_handler == SIG_IGN) return;
   if (boxProcess > 0) kill(-pid_t(boxProcess), SIGKILL);
-  if (previous.sa_handler == SIG_DFL) {
-    signal(sig, SIG_DFL);
-    raise(sig);
-  } else if (previous.sa_flags & SA_SIGINFO) {
-    previous.sa_sigaction(sig, nullptr, nullptr);
-  } else {
-    previous.sa_handler(sig);
-  }
+  PassToPreviousHandler(sig, previous);
 }
 
 // Starts the box process and waits for it; 0 when the box was shown and dismissed.

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/SignalChain.h"
+
 namespace platform {
 namespace {
 
@@ -12,16 +14,7 @@ struct sigaction previousHandlers[NSIG];
 
 void OnTerminationSignal(int sig) {
   RequestQuit();
-  const struct sigaction& previous = previousHandlers[sig];
-  if (previous.sa_handler == SIG_IGN) return;
-  if (previous.sa_handler == SIG_DFL) {
-    signal(sig, SIG_DFL);
-    raise(sig);
-  } else if (previous.sa_flags & SA_SIGINFO) {
-    previous.sa_sigaction(sig, nullptr, nullptr);
-  } else {
-    previous.sa_handler(sig);
-  }
+  PassToPreviousHandler(sig, previousHandlers[sig]);
 }
 
 }  // namespace

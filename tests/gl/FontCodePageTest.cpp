@@ -15,10 +15,6 @@ const char* const AccentedLines[] = {"\xA1" "Feliz A\xF1o, Mam\xE1!", "\xD1" "an
                                      "Fran\xE7ois", "Stra\xDF" "e", "\x80"};
 constexpr int W = 200, LineStep = 24, H = 6 * LineStep + 8;
 
-std::string SourceFile(const std::string& relative) {
-  const char* root = std::getenv("DARORAD_SOURCE_DIR");
-  return std::string(root ? root : ".") + "/" + relative;
-}
 
 class CodePageTest : public testing::Test {
  protected:
@@ -30,7 +26,6 @@ class CodePageTest : public testing::Test {
   FontCanvas canvas{W, H};
   TFuente font;
 };
-
 }  // namespace
 
 // Laid out as the greeting test lays out the designed lines. DARORAD_UPDATE_REFERENCE=1 rewrites the
@@ -39,19 +34,11 @@ TEST_F(CodePageTest, AccentedLinesMatchTheReferencePicture) {
   for (int i = 0; i < 6; ++i) font.TextOut(8, H - 20 - LineStep * i, AccentedLines[i]);
   const PngImage drawn{W, H, canvas.Pixels()};
 
-  const std::string reference = SourceFile("tests/reference/accented-lines.png");
-  if (const char* update = std::getenv("DARORAD_UPDATE_REFERENCE"); update && std::string(update) == "1") {
-    WritePng(reference, drawn);
-    GTEST_SKIP() << "wrote " << reference;
-  }
-  const PngImage expected = ReadPng(reference);
-  ASSERT_EQ(expected.Width, W);
-  ASSERT_EQ(expected.Height, H);
-  if (expected.Pixels != drawn.Pixels) {
-    const std::string actual = testing::TempDir() + "accented-lines-actual.png";
-    WritePng(actual, drawn);
-    FAIL() << "the text differs from " << reference << "; this run's picture is " << actual;
-  }
+  const std::string reference = ReferencePicturePath("accented-lines.png");
+  bool wrote = false;
+  const std::string mismatch = MatchReferencePicture(reference, drawn, wrote);
+  if (wrote) GTEST_SKIP() << "wrote " << reference;
+  EXPECT_EQ(mismatch, "");
 }
 
 // Each accented letter is its base letter with a mark: above it (acute, tilde, diaeresis, raising the top),

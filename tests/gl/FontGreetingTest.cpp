@@ -15,11 +15,6 @@ const char* const GreetingLines[] = {
     "Tulumbo", "quiere",    "una feliz navidad", "------------------", "Credits:", "Halcon Rojo",   "Tio Nevado",
     "Raton Veloz", "Mago", "Lobo Gris",         "Buho",               "Mano de Hierro", "Y TU!!!"};
 constexpr int W = 200, LineStep = 24, H = 13 * LineStep + 8;
-
-std::string SourceFile(const std::string& relative) {
-  const char* root = std::getenv("DARORAD_SOURCE_DIR");
-  return std::string(root ? root : ".") + "/" + relative;
-}
 }  // namespace
 
 // The greeting lines in the font colour, one every 24 pixels from the top, 8 pixels from the left edge.
@@ -30,19 +25,11 @@ TEST(FontGreeting, TheGreetingLinesMatchTheReferencePicture) {
   for (int i = 0; i < 13; ++i) font.TextOut(8, H - 20 - LineStep * i, GreetingLines[i]);
   const PngImage drawn{W, H, canvas.Pixels()};
 
-  const std::string reference = SourceFile("tests/reference/greeting-lines.png");
-  if (const char* update = std::getenv("DARORAD_UPDATE_REFERENCE"); update && std::string(update) == "1") {
-    WritePng(reference, drawn);
-    GTEST_SKIP() << "wrote " << reference;
-  }
-  const PngImage expected = ReadPng(reference);
-  ASSERT_EQ(expected.Width, W);
-  ASSERT_EQ(expected.Height, H);
-  if (expected.Pixels != drawn.Pixels) {
-    const std::string actual = testing::TempDir() + "greeting-lines-actual.png";
-    WritePng(actual, drawn);
-    FAIL() << "the text differs from " << reference << "; this run's picture is " << actual;
-  }
+  const std::string reference = ReferencePicturePath("greeting-lines.png");
+  bool wrote = false;
+  const std::string mismatch = MatchReferencePicture(reference, drawn, wrote);
+  if (wrote) GTEST_SKIP() << "wrote " << reference;
+  EXPECT_EQ(mismatch, "");
 }
 
 TEST(PngImage, WritesTheTopRowFirstAndReadsBackBottomFirst) {

@@ -14,11 +14,6 @@
 namespace {
 constexpr int W = 420, H = 440;
 constexpr float kShowMs = 150000;
-
-std::string SourceFile(const std::string& relative) {
-  const char* root = std::getenv("DARORAD_SOURCE_DIR");
-  return std::string(root ? root : ".") + "/" + relative;
-}
 }  // namespace
 
 // The lines come from a user's UTF-8 file as start-up takes them; six of them stand in the picture.
@@ -51,17 +46,9 @@ TEST(ScrollerCodePage, AccentedLinesScrollAsTheDesignedOnesDo) {
     EXPECT_LE(lit.Left, place.X + 2) << "line " << i;
   }
 
-  const std::string reference = SourceFile("tests/reference/scroller-accented.png");
-  if (const char* update = std::getenv("DARORAD_UPDATE_REFERENCE"); update && std::string(update) == "1") {
-    WritePng(reference, drawn);
-    GTEST_SKIP() << "wrote " << reference;
-  }
-  const PngImage expected = ReadPng(reference);
-  ASSERT_EQ(expected.Width, W);
-  ASSERT_EQ(expected.Height, H);
-  if (expected.Pixels != drawn.Pixels) {
-    const std::string actual = testing::TempDir() + "scroller-accented-actual.png";
-    WritePng(actual, drawn);
-    FAIL() << "the scroller differs from " << reference << "; this run's picture is " << actual;
-  }
+  const std::string reference = ReferencePicturePath("scroller-accented.png");
+  bool wrote = false;
+  const std::string mismatch = MatchReferencePicture(reference, drawn, wrote);
+  if (wrote) GTEST_SKIP() << "wrote " << reference;
+  EXPECT_EQ(mismatch, "");
 }

@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -39,4 +41,24 @@ PngImage ReadPng(const std::string& path) {
     throw std::runtime_error("PNG " + path + ": " + message);
   }
   return image;
+}
+
+std::string ReferencePicturePath(const std::string& fileName) {
+  const char* root = std::getenv("DARORAD_SOURCE_DIR");
+  return std::string(root ? root : ".") + "/tests/reference/" + fileName;
+}
+
+std::string MatchReferencePicture(const std::string& reference, const PngImage& drawn, bool& wrote) {
+  wrote = false;
+  if (const char* update = std::getenv("DARORAD_UPDATE_REFERENCE"); update && std::string(update) == "1") {
+    WritePng(reference, drawn);
+    wrote = true;
+    return "";
+  }
+  const PngImage expected = ReadPng(reference);
+  if (expected.Width == drawn.Width && expected.Height == drawn.Height && expected.Pixels == drawn.Pixels) return "";
+  const std::string actual = (std::filesystem::temp_directory_path() /
+                              (std::filesystem::path(reference).stem().string() + "-actual.png")).string();
+  WritePng(actual, drawn);
+  return "the picture differs from " + reference + "; this run's picture is " + actual;
 }

@@ -15,3 +15,11 @@ void WritePng(const std::string& path, const PngImage& image);
 
 // Reads any PNG as 8-bit RGBA; throws std::runtime_error when the file is missing or not a valid PNG.
 PngImage ReadPng(const std::string& path);
+
+// The path of tests/reference/FILENAME in the source tree (DARORAD_SOURCE_DIR, else the working folder).
+std::string ReferencePicturePath(const std::string& fileName);
+
+// An exact comparison with the reference picture at `reference`: "" when `drawn` equals it, else why
+// not, with this run's picture written to the temporary folder for a look. With DARORAD_UPDATE_REFERENCE=1
+// the reference is written from `drawn` instead, `wrote` is set and "" returned (the caller skips).
+std::string MatchReferencePicture(const std::string& reference, const PngImage& drawn, bool& wrote);
