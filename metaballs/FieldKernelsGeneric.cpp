@@ -4,15 +4,17 @@
 #define FIELD_KERNELS_NAMESPACE FieldKernelsGeneric
 #include "metaballs/FieldKernelsBody.h"
 
+namespace metaballs {
+
 #if defined(DARORAD_AVX2_KERNELS)
 namespace FieldKernelsAvx2 {
-extern const TFieldKernels Table;
+extern const FieldKernels Table;
 }
 #endif
 
-const TFieldKernels& GenericFieldKernels() { return FieldKernelsGeneric::Table; }
+const FieldKernels& GenericFieldKernels() { return FieldKernelsGeneric::Table; }
 
-const TFieldKernels* Avx2FieldKernels() {
+const FieldKernels* Avx2FieldKernels() {
 #if defined(DARORAD_AVX2_KERNELS)
   static const bool Offered = [] {
     __builtin_cpu_init();
@@ -24,7 +26,9 @@ const TFieldKernels* Avx2FieldKernels() {
 #endif
 }
 
-const TFieldKernels& BestFieldKernels() {
-  const TFieldKernels* Avx2 = Avx2FieldKernels();
+const FieldKernels& BestFieldKernels() {
+  const FieldKernels* Avx2 = Avx2FieldKernels();
   return Avx2 ? *Avx2 : GenericFieldKernels();
 }
+
+}  // namespace metaballs
