@@ -16,19 +16,19 @@ const FieldKernels& GenericFieldKernels() { return FieldKernelsGeneric::Table; }
 
 const FieldKernels* Avx2FieldKernels() {
 #if defined(DARORAD_AVX2_KERNELS)
-  static const bool Offered = [] {
+  static const bool offered = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
   }();
-  return Offered ? &FieldKernelsAvx2::Table : nullptr;
+  return offered ? &FieldKernelsAvx2::Table : nullptr;
 #else
   return nullptr;
 #endif
 }
 
 const FieldKernels& BestFieldKernels() {
-  const FieldKernels* Avx2 = Avx2FieldKernels();
-  return Avx2 ? *Avx2 : GenericFieldKernels();
+  const FieldKernels* avx2 = Avx2FieldKernels();
+  return avx2 ? *avx2 : GenericFieldKernels();
 }
 
 }  // namespace metaballs
