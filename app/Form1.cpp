@@ -8,6 +8,11 @@
 #include "platform/MessageBox.h"
 #include "platform/System.h"
 
+using glcontext::WindowDC;
+using glcontext::CreateRenderContext;
+using glcontext::SetupViewport;
+using glcontext::DestroyRenderContext;
+
 namespace app {
 
 TForm1::TForm1(platform::Application& app, platform::Window& window, ShowInputs inputs)

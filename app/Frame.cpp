@@ -10,6 +10,8 @@
 #include "platform/Desktop.h"
 #include "platform/System.h"
 
+using glcontext::PresentFrame;
+
 namespace app {
 
 void StartLiveShow(LiveShow& live, const ShowInputs& inputs) {

@@ -2,6 +2,8 @@
 #include "app/ShowScenes.h"
 #include "app/ShowState.h"
 
+using font::TFuente;
+
 namespace app {
 
 // Expects lighting off; TextOut leaves the matrices, depth test and texturing as they were and the

@@ -4,6 +4,8 @@
 #include "app/ShowScenes.h"
 #include "app/ShowState.h"
 
+using metaballs::TMetaBall;
+
 namespace app {
 
 // Expects the modelview mode with the previous frame's matrix and 2D texturing on; leaves the modelview

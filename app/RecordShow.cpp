@@ -18,6 +18,9 @@
 #include "record/OfflineMusic.h"
 #include "record/Recorder.h"
 
+using glcontext::ApplyBaseGLState;
+using glcontext::SetupViewport;
+
 namespace app {
 
 RecordedShow::RecordedShow(const ShowInputs& inputs, int width, int height)

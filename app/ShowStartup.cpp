@@ -18,6 +18,19 @@
 #include "textures/PictureTransforms.h"
 #include "textures/Textures.h"
 
+using metaballs::TMetaBall;
+using metaballs::TMetaBalls;
+
+using textures::DecodedFile;
+using textures::PictureStep;
+using textures::DecodeAhead;
+using textures::MaxTextureSize;
+using textures::CropToAspect;
+using textures::PixelBuffer;
+using textures::LoadDecodedTexture;
+
+using font::TFuente;
+
 namespace app {
 
 namespace {

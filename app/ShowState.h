@@ -22,9 +22,9 @@ struct ShowState {
   ShowState& operator=(const ShowState&) = delete;
 
   std::array<std::string, 13> GreetingLines;  // the scroller's lines, top to bottom
-  std::unique_ptr<TMetaBalls> MetaBallSet;    // freed at the close
-  std::array<TMetaBall, 5> MetaBallStore;     // the set's balls, alive for the whole run
-  std::unique_ptr<TFuente> TextFont;
+  std::unique_ptr<metaballs::TMetaBalls> MetaBallSet;    // freed at the close
+  std::array<metaballs::TMetaBall, 5> MetaBallStore;     // the set's balls, alive for the whole run
+  std::unique_ptr<font::TFuente> TextFont;
   bool ScreenSaverWasActive = false;
   std::unique_ptr<std::vector<std::string>> PhotoList;  // photo paths in search order; freed at the close
 

@@ -17,6 +17,16 @@
 #include "tests/unit/MetaBallsReference.h"
 #include "tests/unit/MetaBallsShowPaths.h"
 
+using metaballs::FieldKernels;
+using metaballs::GenericFieldKernels;
+using metaballs::Avx2FieldKernels;
+using metaballs::CellCrossings;
+using metaballs::TriangleSink;
+using metaballs::SampleField;
+using metaballs::ClassifyCells;
+using metaballs::ComputeNormals;
+using metaballs::PolygonizeCells;
+
 namespace {
 
 // Counts the triangles and keeps a value of each, so the sink's work cannot be dropped.
@@ -24,9 +34,9 @@ struct TCountingSink {
   int64_t Triangles = 0;
   float Checksum = 0;
 
-  TTriangleSink Sink() { return {&Emit, this}; }
+  TriangleSink Sink() { return {&Emit, this}; }
 
-  static void Emit(void* Context, const TCellCrossings& Crossings, const int32_t* Edges, bool) {
+  static void Emit(void* Context, const CellCrossings& Crossings, const int32_t* Edges, bool) {
     auto* Self = static_cast<TCountingSink*>(Context);
     ++Self->Triangles;
     Self->Checksum += Crossings.Position[Edges[0]].x + Crossings.Normal[Edges[2]].z;

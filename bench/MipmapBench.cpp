@@ -16,6 +16,15 @@
 #include "textures/TextureBuilder.h"
 #include "tools/media/PhotoLike.h"
 
+using textures::MipmapChain;
+using textures::MipmapSize;
+using textures::MipmapBaseSize;
+using textures::BuildMipmapChain;
+using textures::UploadMipmapChain;
+using textures::MaxTextureSize;
+using textures::PixelBuffer;
+using textures::BuildTexture;
+
 namespace {
 
 constexpr uint32_t kWidth = 4000;

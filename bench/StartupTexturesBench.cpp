@@ -16,6 +16,14 @@
 #include "platform/System.h"
 #include "textures/Textures.h"
 
+using textures::DecodeAhead;
+using textures::DecodeJpegFile;
+using textures::MaxTextureSize;
+using textures::PixelBuffer;
+using textures::DecodeResult;
+using textures::BuildTexture;
+using textures::LoadDecodedTexture;
+
 namespace {
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();

@@ -15,6 +15,11 @@
 #include "tools/media/JpegWriter.h"
 #include "tools/media/PhotoLike.h"
 
+using textures::MemorySource;
+using textures::DecodeJpeg;
+using textures::DecodeResult;
+using textures::BuildTexture;
+
 namespace {
 
 constexpr int kWidth = 4000;

@@ -8,6 +8,8 @@
 #include "font/Typeface.h"
 #include "platform/Desktop.h"
 
+namespace font {
+
 namespace {
 constexpr GLuint FirstCode = 32;
 constexpr GLsizei GlyphCount = 224;  // codes 32 to 255
@@ -98,3 +100,5 @@ void TFuente::TextOut(int32_t X, int32_t Y, const std::string& text, const platf
   depthTest.Restore();
   glPopAttrib();
 }
+
+}  // namespace font

@@ -9,6 +9,8 @@
 #include "font/FreeTypeHandles.h"
 #include "platform/Desktop.h"
 
+namespace font {
+
 // TFuente: the show's bitmap font ("fuente" is Spanish for font).
 class TFuente {
  public:
@@ -43,3 +45,5 @@ class TFuente {
   // The same with the rectangle given: a frame drawn for a target other than the desktop.
   void TextOut(int32_t X, int32_t Y, const std::string& text, const platform::Rect& desktop);
 };
+
+}  // namespace font

@@ -5,6 +5,8 @@
 
 #include "platform/MessageBox.h"
 
+namespace glcontext {
+
 platform::Window* WindowDC = nullptr;
 bool RenderContext = false;
 
@@ -60,3 +62,5 @@ void DestroyRenderContext() {
   RenderContext = false;
   WindowDC = nullptr;
 }
+
+}  // namespace glcontext

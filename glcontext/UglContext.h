@@ -6,6 +6,8 @@
 
 #include "platform/Window.h"
 
+namespace glcontext {
+
 // The window whose surface the show draws on (null until CreateRenderContext) and whether a rendering
 // context exists and is current.
 extern platform::Window* WindowDC;
@@ -32,3 +34,5 @@ void PresentFrame();
 
 // No context current, the context deleted (with every texture and list of the show), window let go.
 void DestroyRenderContext();
+
+}  // namespace glcontext

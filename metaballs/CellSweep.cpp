@@ -8,6 +8,8 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
+namespace metaballs {
 #endif
 
 namespace {
@@ -29,9 +31,9 @@ uint64_t RangeMask(int32_t w, int32_t First, int32_t Last) {
 uint32_t Bit(const uint64_t* Row, int32_t k) { return uint32_t(Row[k >> 6] >> (k & 63)) & 1; }
 
 // The four point rows holding corners 0 to 3 of the cells of row (i, j); corners 4 to 7 are one bit on.
-struct TCornerRows {
+struct CornerRows {
   const uint64_t* Row[4];
-  TCornerRows(const uint64_t* Bits, int32_t i, int32_t j, int32_t S, int32_t Words)
+  CornerRows(const uint64_t* Bits, int32_t i, int32_t j, int32_t S, int32_t Words)
       : Row{Bits + (ptrdiff_t(i) * S + j) * Words, Bits + (ptrdiff_t(i + 1) * S + j) * Words,
             Bits + (ptrdiff_t(i + 1) * S + j + 1) * Words, Bits + (ptrdiff_t(i) * S + j + 1) * Words} {}
 };
@@ -63,7 +65,7 @@ void FindCrossedCells(int32_t n, const uint64_t* Outside, uint64_t* Crossed, uin
   std::fill(Needed, Needed + ptrdiff_t(S) * S * Words, 0);
   for (int32_t i = 0; i < n; ++i)
     for (int32_t j = 0; j < n; ++j) {
-      const TCornerRows Corners(Outside, i, j, S, Words);
+      const CornerRows Corners(Outside, i, j, S, Words);
       uint64_t* const Cells = Crossed + (ptrdiff_t(i) * n + j) * Words;
       for (int32_t w = 0; w < Words; ++w) {
         uint64_t All = ~uint64_t(0), Any = 0;
@@ -131,7 +133,7 @@ void KeepCrossing(const TSamplePoint& A, const TSamplePoint& B, float* To) {
   __builtin_memcpy(To + 3, &Normal, sizeof Normal);
 }
 
-struct TCrossingSweep {
+struct CrossingSweep {
   const TSamplePoint* Points;
   const uint64_t* Outside;
   float* Crossings;
@@ -177,11 +179,11 @@ struct TCrossingSweep {
 
 // Where edge e of cell (i, j, k) finds its crossing: the kind (for a plane kind, whether the plane is at
 // i or i + 1) and the offsets along j and k (MarchingCubesTables.h numbers the edges).
-struct TEdgeSource {
+struct EdgeSource {
   int32_t Kind;  // XUp, XDown, or PlaneKinds + YUp, YDown or ZUp
   int32_t UpperPlane, dj, dk;
 };
-constexpr TEdgeSource EdgeSources[12] = {
+constexpr EdgeSource EdgeSources[12] = {
     {XUp, 0, 0, 0},           {PlaneKinds + YUp, 1, 0, 0}, {XDown, 0, 1, 0},          {PlaneKinds + YDown, 0, 0, 0},
     {XUp, 0, 0, 1},           {PlaneKinds + YUp, 1, 0, 1}, {XDown, 0, 1, 1},          {PlaneKinds + YDown, 0, 0, 1},
     {PlaneKinds + ZUp, 0, 0, 0}, {PlaneKinds + ZUp, 1, 0, 0}, {PlaneKinds + ZUp, 1, 1, 0}, {PlaneKinds + ZUp, 0, 1, 0},
@@ -190,11 +192,11 @@ constexpr TEdgeSource EdgeSources[12] = {
 }  // namespace
 
 void PolygonizeCrossedCells(const TSamplePoint* Points, int32_t n, const uint64_t* Outside, const uint64_t* Crossed,
-                            float* Crossings, bool Wireframe, TTriangleSink Sink) {
+                            float* Crossings, bool Wireframe, TriangleSink Sink) {
   assert(Sink.Emit);
   const int32_t S = n + 1;
   const int32_t Words = BitRowWords(n);
-  const TCrossingSweep Sweep{Points, Outside, Crossings, n, S, Words, ptrdiff_t(S) * S};
+  const CrossingSweep Sweep{Points, Outside, Crossings, n, S, Words, ptrdiff_t(S) * S};
   Sweep.PlaneCrossings(0);
   for (int32_t i = 0; i < n; ++i) {
     Sweep.PlaneCrossings(i + 1);
@@ -202,14 +204,14 @@ void PolygonizeCrossedCells(const TSamplePoint* Points, int32_t n, const uint64_
     // Edge e of cell (i, j, k) has its crossing at Slot(0, j, k) + Offset[e].
     ptrdiff_t Offset[12];
     for (int32_t e = 0; e < 12; ++e) {
-      const TEdgeSource& From = EdgeSources[e];
+      const EdgeSource& From = EdgeSources[e];
       const ptrdiff_t Kind =
           From.Kind < PlaneKinds ? From.Kind : PlaneKind(i + From.UpperPlane, From.Kind - PlaneKinds);
       Offset[e] = Sweep.Slot(Kind, From.dj, From.dk) - Crossings;
     }
     for (int32_t j = 0; j < n; ++j) {
       const ptrdiff_t Row = ptrdiff_t(i) * n + j;
-      const TCornerRows Corners(Outside, i, j, S, Words);
+      const CornerRows Corners(Outside, i, j, S, Words);
       for (int32_t w = 0; w < Words; ++w)
         for (uint64_t Bits = Crossed[Row * Words + w]; Bits != 0; Bits &= Bits - 1) {
           const int32_t k = 64 * w + __builtin_ctzll(Bits);
@@ -217,7 +219,7 @@ void PolygonizeCrossedCells(const TSamplePoint* Points, int32_t n, const uint64_
           for (int32_t m = 0; m < 4; ++m)
             CaseNumber |= int32_t(Bit(Corners.Row[m], k) << m | Bit(Corners.Row[m], k + 1) << (m + 4));
           const float* const Cell = Sweep.Slot(0, j, k);
-          TCellCrossings Cross;
+          CellCrossings Cross;
           for (uint32_t Mask = uint32_t(EdgeTable[CaseNumber]); Mask != 0; Mask &= Mask - 1) {
             const int32_t e = __builtin_ctz(Mask);
             __builtin_memcpy(&Cross.Position[e], Cell + Offset[e], sizeof(TVector));
@@ -229,3 +231,5 @@ void PolygonizeCrossedCells(const TSamplePoint* Points, int32_t n, const uint64_
     }
   }
 }
+
+}  // namespace metaballs

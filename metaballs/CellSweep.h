@@ -11,6 +11,8 @@
 
 #include "metaballs/MetaBalls.h"
 
+namespace metaballs {
+
 // Words per bit row of a lattice of n cells per axis.
 constexpr int32_t BitRowWords(int32_t n) { return (n + 64) / 64; }
 
@@ -31,11 +33,13 @@ int32_t GatherNormals(const float* Values, int32_t n, const uint64_t* Needed, in
 // that share its edge in its direction, into Crossings (CrossingStoreFloats(n) floats). The corners'
 // FieldValue and SurfaceNormal are in place.
 void PolygonizeCrossedCells(const TSamplePoint* Points, int32_t n, const uint64_t* Outside, const uint64_t* Crossed,
-                            float* Crossings, bool Wireframe, TTriangleSink Sink);
+                            float* Crossings, bool Wireframe, TriangleSink Sink);
 
 // The floats PolygonizeCrossedCells keeps crossings in for a lattice of n cells per axis: eight kinds
 // of six floats per point of a plane.
 constexpr int64_t CrossingStoreFloats(int32_t n) { return int64_t(8) * 6 * (n + 1) * (n + 1); }
 
 // The crossings and triangles of a cell whose case number is CaseNumber, not 0 or 255.
-void PolygonizeCase(const TSampleCell& Cell, int32_t CaseNumber, bool Wireframe, TTriangleSink Sink);
+void PolygonizeCase(const TSampleCell& Cell, int32_t CaseNumber, bool Wireframe, TriangleSink Sink);
+
+}  // namespace metaballs

@@ -1,4 +1,4 @@
-// The bodies of TFieldKernels, compiled once per instruction set: the including file names the set's
+// The bodies of FieldKernels, compiled once per instruction set: the including file names the set's
 // namespace in FIELD_KERNELS_NAMESPACE and builds with that set's compiler flags. Lanes of four; a lane does
 // exactly the scalar operations of FieldAt and ScaleToUnit, so every set gives the same bits. This text
 // calls no inline function of any header (a shared inline function could be linked in from the wrong
@@ -19,7 +19,7 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
-namespace FIELD_KERNELS_NAMESPACE {
+namespace metaballs::FIELD_KERNELS_NAMESPACE {
 namespace {
 
 typedef double D4 __attribute__((vector_size(32)));
@@ -63,7 +63,7 @@ F4 Select(I4 Keep, F4 A, F4 B) { return F4((Keep & I4(A)) | (~Keep & I4(B))); }
 // One lattice row's sums for Count balls (known here, so that the ball loop unrolls), four lanes at a
 // time into Row; the lanes past S are worked out and dropped.
 template <int32_t Count>
-void SumRow(const TBallSquares& Balls, ptrdiff_t i, ptrdiff_t j, bool First, float* Row) {
+void SumRow(const BallSquares& Balls, ptrdiff_t i, ptrdiff_t j, bool First, float* Row) {
   const int32_t Stride = Balls.Stride;
   D4 R[Count];
   double Base[Count];
@@ -82,15 +82,15 @@ void SumRow(const TBallSquares& Balls, ptrdiff_t i, ptrdiff_t j, bool First, flo
   }
 }
 
-typedef void (*TSumRow)(const TBallSquares&, ptrdiff_t, ptrdiff_t, bool, float*);
-constexpr TSumRow SumRows[BallsPerPass] = {SumRow<1>, SumRow<2>, SumRow<3>, SumRow<4>,
+typedef void (*SumRowFn)(const BallSquares&, ptrdiff_t, ptrdiff_t, bool, float*);
+constexpr SumRowFn SumRows[BallsPerPass] = {SumRow<1>, SumRow<2>, SumRow<3>, SumRow<4>,
                                            SumRow<5>, SumRow<6>, SumRow<7>, SumRow<8>};
 
 // The widest lattice row, S rounded up to a multiple of 4 (Resolution at most 1289).
 constexpr int32_t MaxStride = 1292;
 
-void AddBallTerms(const TBallSquares& Balls, int32_t S, bool First, float* Values, TSamplePoint* Points) {
-  const TSumRow Sum = SumRows[Balls.Count - 1];
+void AddBallTerms(const BallSquares& Balls, int32_t S, bool First, float* Values, TSamplePoint* Points) {
+  const SumRowFn Sum = SumRows[Balls.Count - 1];
   float Row[MaxStride];
   for (int32_t k = S; k < Balls.Stride; ++k) Row[k] = 0;
   const ptrdiff_t Rows = ptrdiff_t(S) * S;
@@ -138,6 +138,6 @@ void ScaleNormals(float* X, float* Y, float* Z, int32_t Count) {
 }  // namespace
 
 // This set's table; external, so that the choice of set can name it from another file.
-extern const TFieldKernels Table;
-const TFieldKernels Table = {AddBallTerms, ScaleNormals};
-}  // namespace FIELD_KERNELS_NAMESPACE
+extern const FieldKernels Table;
+const FieldKernels Table = {AddBallTerms, ScaleNormals};
+}  // namespace metaballs::FIELD_KERNELS_NAMESPACE

@@ -4,27 +4,31 @@
 #define FIELD_KERNELS_NAMESPACE FieldKernelsGeneric
 #include "metaballs/FieldKernelsBody.h"
 
+namespace metaballs {
+
 #if defined(DARORAD_AVX2_KERNELS)
 namespace FieldKernelsAvx2 {
-extern const TFieldKernels Table;
+extern const FieldKernels Table;
 }
 #endif
 
-const TFieldKernels& GenericFieldKernels() { return FieldKernelsGeneric::Table; }
+const FieldKernels& GenericFieldKernels() { return FieldKernelsGeneric::Table; }
 
-const TFieldKernels* Avx2FieldKernels() {
+const FieldKernels* Avx2FieldKernels() {
 #if defined(DARORAD_AVX2_KERNELS)
-  static const bool Offered = [] {
+  static const bool offered = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
   }();
-  return Offered ? &FieldKernelsAvx2::Table : nullptr;
+  return offered ? &FieldKernelsAvx2::Table : nullptr;
 #else
   return nullptr;
 #endif
 }
 
-const TFieldKernels& BestFieldKernels() {
-  const TFieldKernels* Avx2 = Avx2FieldKernels();
-  return Avx2 ? *Avx2 : GenericFieldKernels();
+const FieldKernels& BestFieldKernels() {
+  const FieldKernels* avx2 = Avx2FieldKernels();
+  return avx2 ? *avx2 : GenericFieldKernels();
 }
+
+}  // namespace metaballs

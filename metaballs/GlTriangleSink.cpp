@@ -3,8 +3,10 @@
 
 #include "metaballs/MetaBalls.h"
 
+namespace metaballs {
+
 namespace {
-void EmitGlTriangle(void*, const TCellCrossings& Crossings, const int32_t* Edges, bool Wireframe) {
+void EmitGlTriangle(void*, const CellCrossings& Crossings, const int32_t* Edges, bool Wireframe) {
   glBegin(Wireframe ? GL_LINE_LOOP : GL_TRIANGLES);
   for (int32_t v = 0; v < 3; ++v) {
     const TVector& N = Crossings.Normal[Edges[v]];
@@ -18,4 +20,6 @@ void EmitGlTriangle(void*, const TCellCrossings& Crossings, const int32_t* Edges
 }
 }  // namespace
 
-TTriangleSink GlTriangleSink() { return {EmitGlTriangle, nullptr}; }
+TriangleSink GlTriangleSink() { return {EmitGlTriangle, nullptr}; }
+
+}  // namespace metaballs

@@ -1,6 +1,8 @@
 // The standard published marching-cubes tables, entry for entry; one line of the triangle table per case.
 #include "metaballs/MarchingCubesTables.h"
 
+namespace metaballs {
+
 const int32_t EdgeTable[256] = {
     0x000, 0x109, 0x203, 0x30a, 0x406, 0x50f, 0x605, 0x70c,
     0x80c, 0x905, 0xa0f, 0xb06, 0xc0a, 0xd03, 0xe09, 0xf00,
@@ -294,3 +296,5 @@ const int32_t TriangleTable[256][16] = {
     {0, 3, 8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
     {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
 };
+
+}  // namespace metaballs

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+namespace metaballs {
+
 // Edge e joins corners CellEdgeCorners[e][0] and CellEdgeCorners[e][1]; the first is the one whose
 // sample is passed first to InterpolateVertex.
 inline constexpr int32_t CellEdgeCorners[12][2] = {
@@ -17,3 +19,5 @@ extern const int32_t EdgeTable[256];
 // Indexed by case number: edge numbers three at a time, one triangle per triple, at most five, then -1;
 // every entry after the last triple is -1.
 extern const int32_t TriangleTable[256][16];
+
+}  // namespace metaballs

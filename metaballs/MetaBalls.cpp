@@ -10,6 +10,8 @@
 #include "metaballs/FieldKernels.h"
 #include "metaballs/RenderStages.h"
 
+namespace metaballs {
+
 float TMetaBall::FieldContribution(const TVector& P) const {
   const double Dx = double(P.x) - X;
   const double Dy = double(P.y) - Y;
@@ -92,7 +94,7 @@ void TMetaBalls::BuildGrid() {
       }
 }
 
-void TMetaBalls::Render(TTriangleSink Sink) {
+void TMetaBalls::Render(TriangleSink Sink) {
   SampleField(*this);
   ClassifyCells(*this);
   ComputeNormals(*this);
@@ -103,7 +105,7 @@ void SampleField(TMetaBalls& Set) {
   const int32_t n = Set.Resolution;
   const int32_t S = n + 1;
   assert(n >= 1 && Set.Points.size() == size_t(LatticeCount(S)) && Set.Cells.size() == size_t(LatticeCount(n)));
-  TRenderScratch& Scratch = Set.Scratch;
+  RenderScratch& Scratch = Set.Scratch;
   assert(Scratch.Values.size() == Set.Points.size() && Scratch.Kernels);
   const std::vector<TSamplePoint>& Points = Set.Points;
 
@@ -139,7 +141,7 @@ void SampleField(TMetaBalls& Set) {
       }
       Scratch.RadiusSquares[size_t(b)] = double(Ball.Radius) * Ball.Radius;
     }
-    const TBallSquares Group = {Scratch.XSquares.data(), Scratch.YSquares.data(), Scratch.ZSquares.data(),
+    const BallSquares Group = {Scratch.XSquares.data(), Scratch.YSquares.data(), Scratch.ZSquares.data(),
                                 Scratch.RadiusSquares.data(), Count, Stride};
     const bool Last = First + BallsPerPass >= BallCount;
     Scratch.Kernels->AddBallTerms(Group, S, First == 0, Scratch.Values.data(), Last ? Set.Points.data() : nullptr);
@@ -153,7 +155,7 @@ void ClassifyCells(TMetaBalls& Set) {
 
 void ComputeNormals(TMetaBalls& Set) {
   // Normals only where the polygonizer reads them: at the corners of crossed cells.
-  TRenderScratch& Scratch = Set.Scratch;
+  RenderScratch& Scratch = Set.Scratch;
   float* const NormalX = Scratch.NormalX.data();
   float* const NormalY = Scratch.NormalY.data();
   float* const NormalZ = Scratch.NormalZ.data();
@@ -164,7 +166,7 @@ void ComputeNormals(TMetaBalls& Set) {
     Set.Points[size_t(Scratch.NormalIndex[size_t(m)])].SurfaceNormal = {NormalX[m], NormalY[m], NormalZ[m]};
 }
 
-void PolygonizeCells(TMetaBalls& Set, TTriangleSink Sink) {
+void PolygonizeCells(TMetaBalls& Set, TriangleSink Sink) {
   PolygonizeCrossedCells(Set.Points.data(), Set.Resolution, Set.Scratch.Outside.data(), Set.Scratch.Crossed.data(),
                          Set.Scratch.Crossings.data(), Set.Wireframe, Sink);
 }
@@ -176,3 +178,5 @@ void ScaleToUnit(TVector& V) {
   V.y /= L;
   V.z /= L;
 }
+
+}  // namespace metaballs

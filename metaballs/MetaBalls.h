@@ -11,6 +11,8 @@
 
 #include "metaballs/RenderScratch.h"
 
+namespace metaballs {
+
 // Three 32-bit floats; value-initialised to zero.
 struct TVector {
   float x, y, z;
@@ -48,7 +50,7 @@ struct TSampleCell {
 
 // The crossings of one cell's edges, indexed by edge number (MarchingCubesTables.h); only the entries of
 // the crossed edges are filled.
-struct TCellCrossings {
+struct CellCrossings {
   TVector Position[12];
   TVector Normal[12];
 };
@@ -56,15 +58,15 @@ struct TCellCrossings {
 // Where the polygonizer hands its triangles: Emit is called once per triangle, in drawing order, with
 // the three edge numbers of its vertices (in vertex order) into Crossings. Wireframe: draw the triangle
 // as a closed outline instead of filled. Context is the sink's own, passed back unchanged.
-struct TTriangleSink {
-  void (*Emit)(void* Context, const TCellCrossings& Crossings, const int32_t* Edges, bool Wireframe);
+struct TriangleSink {
+  void (*Emit)(void* Context, const CellCrossings& Crossings, const int32_t* Edges, bool Wireframe);
   void* Context;
 };
 
 // The sink that draws into the current OpenGL context, each triangle on its own: glBegin(GL_TRIANGLES,
 // or GL_LINE_LOOP for Wireframe), then for each vertex glNormal3fv and glVertex3fv, then glEnd. It
 // touches no other OpenGL state.
-TTriangleSink GlTriangleSink();
+TriangleSink GlTriangleSink();
 
 // The set of balls with its sampling lattice. Not copyable: Cells point into Points.
 class TMetaBalls {
@@ -84,7 +86,7 @@ class TMetaBalls {
   // n³ cells; cell (i, j, k), each 0 to n−1, at LatticeIndex(i, j, k, n).
   std::vector<TSampleCell> Cells;
   // The per-frame pass's working storage, sized by BuildGrid.
-  TRenderScratch Scratch;
+  RenderScratch Scratch;
 
   // Resolution 25, Extent 1.0, Wireframe off, no balls; the lattice is built.
   TMetaBalls();
@@ -115,7 +117,7 @@ class TMetaBalls {
   // corners on one side, which draw nothing, are skipped. Expects the Positions and the wiring as
   // BuildGrid left them. Allocates nothing, caches nothing between frames, and touches OpenGL only
   // through Sink.
-  void Render(TTriangleSink Sink = GlTriangleSink());
+  void Render(TriangleSink Sink = GlTriangleSink());
 };
 
 // S³, the number of entries of a lattice with S entries per axis; S from 0 to 1290.
@@ -131,10 +133,12 @@ void ScaleToUnit(TVector& V);
 // Triangulates one cell at the iso level 1.0 and hands its triangles to Sink in the order of its
 // triangle-table row. A corner whose FieldValue is below 1.0 is outside; 1.0 and above (and +infinity)
 // is inside. A cell wholly inside or outside costs the classification only.
-void PolygonizeCell(const TSampleCell& Cell, bool Wireframe, TTriangleSink Sink = GlTriangleSink());
+void PolygonizeCell(const TSampleCell& Cell, bool Wireframe, TriangleSink Sink = GlTriangleSink());
 
 // The point where the field crosses 1.0 on the edge from A to B, and the normal there (not rescaled to
 // unit length). Exact comparisons: A's sample when A's value is 1.0, else B's when B's is 1.0, else A's
 // when both values are equal; otherwise mu := (1 − a) / (b − a) rounded to float, and each component
 // becomes (B.c − A.c) × mu + A.c, worked out in double and stored as float.
 void InterpolateVertex(const TSamplePoint& A, const TSamplePoint& B, TVector& Position, TVector& Normal);
+
+}  // namespace metaballs

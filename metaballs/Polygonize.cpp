@@ -10,6 +10,8 @@
 #include "metaballs/MarchingCubesTables.h"
 #include "metaballs/MetaBalls.h"
 
+namespace metaballs {
+
 namespace {
 constexpr float IsoLevel = 1.0f;
 
@@ -83,7 +85,7 @@ void InterpolateVertex(const TSamplePoint& A, const TSamplePoint& B, TVector& Po
                Normal);
 }
 
-void PolygonizeCase(const TSampleCell& Cell, int32_t CaseNumber, bool Wireframe, TTriangleSink Sink) {
+void PolygonizeCase(const TSampleCell& Cell, int32_t CaseNumber, bool Wireframe, TriangleSink Sink) {
   const uint32_t EdgeMask = uint32_t(EdgeTable[CaseNumber]);
   // The quotients first, all of them, so that the divisions overlap.
   float Mu[12];
@@ -93,7 +95,7 @@ void PolygonizeCase(const TSampleCell& Cell, int32_t CaseNumber, bool Wireframe,
     const float b = Cell.Corners[CellEdgeCorners[e][1]]->FieldValue;
     Mu[e] = float((double(IsoLevel) - a) / (double(b) - a));
   }
-  TCellCrossings Crossings;
+  CellCrossings Crossings;
   for (uint32_t Mask = EdgeMask; Mask != 0; Mask &= Mask - 1) {
     const int32_t e = __builtin_ctz(Mask);
     const TSamplePoint& A = *Cell.Corners[CellEdgeCorners[e][0]];
@@ -108,7 +110,7 @@ void PolygonizeCase(const TSampleCell& Cell, int32_t CaseNumber, bool Wireframe,
   for (int32_t t = 0; Row[t] != -1; t += 3) Sink.Emit(Sink.Context, Crossings, Row + t, Wireframe);
 }
 
-void PolygonizeCell(const TSampleCell& Cell, bool Wireframe, TTriangleSink Sink) {
+void PolygonizeCell(const TSampleCell& Cell, bool Wireframe, TriangleSink Sink) {
   assert(Sink.Emit);
   int32_t CaseNumber = 0;
   for (int32_t m = 0; m < 8; ++m)
@@ -116,3 +118,5 @@ void PolygonizeCell(const TSampleCell& Cell, bool Wireframe, TTriangleSink Sink)
   if (EdgeTable[CaseNumber] == 0) return;
   PolygonizeCase(Cell, CaseNumber, Wireframe, Sink);
 }
+
+}  // namespace metaballs

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <vector>
 
-struct TFieldKernels;
+namespace metaballs {
 
-struct TRenderScratch {
+struct FieldKernels;
+
+struct RenderScratch {
   // The field at every lattice point, at the point's storage index, summed ball by ball.
   std::vector<float> Values;
-  // A group of balls' squared offsets and squared radii, laid out as TBallSquares (FieldKernels.h)
+  // A group of balls' squared offsets and squared radii, laid out as BallSquares (FieldKernels.h)
   // describes: BallsPerPass rows of Stride entries each, and BallsPerPass radii.
   std::vector<double> XSquares, YSquares, ZSquares, RadiusSquares;
   // The lattice's coordinate along each axis, per index (S entries each).
@@ -22,5 +24,7 @@ struct TRenderScratch {
   // The crossings of the edges around one slab of cells (CellSweep.h).
   std::vector<float> Crossings;
   // The vector code in use; BestFieldKernels() unless a test or benchmark picks another.
-  const TFieldKernels* Kernels = nullptr;
+  const FieldKernels* Kernels = nullptr;
 };
+
+}  // namespace metaballs

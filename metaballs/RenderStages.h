@@ -3,6 +3,8 @@
 #pragma once
 #include "metaballs/MetaBalls.h"
 
+namespace metaballs {
+
 // FieldValue := FieldAt(Position) at every point.
 void SampleField(TMetaBalls& Set);
 // Which points are outside, which cells are crossed and which points are corners of crossed cells.
@@ -10,4 +12,6 @@ void ClassifyCells(TMetaBalls& Set);
 // SurfaceNormal of every interior point that is a corner of a crossed cell.
 void ComputeNormals(TMetaBalls& Set);
 // PolygonizeCell on every crossed cell, i outermost and k innermost, into Sink.
-void PolygonizeCells(TMetaBalls& Set, TTriangleSink Sink);
+void PolygonizeCells(TMetaBalls& Set, TriangleSink Sink);
+
+}  // namespace metaballs

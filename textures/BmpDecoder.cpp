@@ -4,6 +4,8 @@
 
 #include "textures/PixelOps.h"
 
+namespace textures {
+
 namespace {
 
 constexpr uint64_t kHeadersSize = 14 + 40;
@@ -84,3 +86,5 @@ DecodeResult DecodeBmpFile(const std::string& fileName, const textures::DecodeLi
   if (file.Status() != OpenStatus::Ok) return DecodeResult{std::nullopt, LoadFailure{"Error opening " + fileName, kCaption, file.IoError()}};
   return DecodeBmp(file, limits);
 }
+
+}  // namespace textures

@@ -7,6 +7,8 @@
 #include "textures/DecodeLimits.h"
 #include "textures/PixelBuffer.h"
 
+namespace textures {
+
 // Decodes an RGB picture. The pixel data starts where the colour table (biClrUsed 4-byte entries after
 // the 54 bytes of headers) ends, whatever bfOffBits says; its length is biSizeImage, or the rows padded to
 // 4 bytes (the last one may lack its padding) when that is 0. A width or height of 0 gives an empty
@@ -26,3 +28,5 @@ DecodeResult DecodeBmpFile(const std::string& fileName,
 // The cost (see textures::DecodeCost) of decoding the picture the headers claim; none when they are
 // short or a side is not positive.
 std::optional<uint64_t> BmpDecodeCost(ByteSource& source);
+
+}  // namespace textures

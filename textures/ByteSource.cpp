@@ -8,6 +8,8 @@
 
 #include "platform/RegularFile.h"
 
+namespace textures {
+
 size_t MemorySource::Read(uint64_t offset, void* dst, size_t count) {
   if (count == 0 || offset >= bytes_.size()) return 0;
   const size_t n = std::min<uint64_t>(count, bytes_.size() - offset);
@@ -46,3 +48,5 @@ size_t FileSource::Read(uint64_t offset, void* dst, size_t count) {
   }
   return done;
 }
+
+}  // namespace textures

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+namespace textures {
+
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
@@ -57,3 +59,5 @@ class FileSource final : public ByteSource {
   uint64_t size_ = 0;
   std::string error_;
 };
+
+}  // namespace textures

@@ -8,6 +8,8 @@
 #include "platform/QuitRequest.h"
 #include "platform/WorkPause.h"
 
+namespace textures {
+
 namespace {
 
 // How often waits look at the quit request.
@@ -147,3 +149,5 @@ DecodedFile DecodeAhead::Take(size_t index) {
   if (slot.error) std::rethrow_exception(slot.error);
   return std::move(slot.file);
 }
+
+}  // namespace textures

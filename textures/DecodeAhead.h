@@ -25,6 +25,8 @@
 #include "textures/PixelBuffer.h"
 #include "textures/TextureKind.h"
 
+namespace textures {
+
 struct DecodedFile {
   const textures::TextureKind* Kind = nullptr;  // nullptr: no loader takes this name
   DecodeResult Result;                   // the loader's failure, or the picture when Chain is empty
@@ -95,3 +97,5 @@ DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSi
 // The cost its header declares for the file (see textures::DecodeCost), by the loader its name selects;
 // 0 when no loader takes it or the file cannot be read.
 uint64_t DeclaredDecodeCost(const std::string& fileName);
+
+}  // namespace textures

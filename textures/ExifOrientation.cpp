@@ -7,6 +7,8 @@
 
 #include "textures/PictureTransforms.h"
 
+namespace textures {
+
 namespace {
 
 constexpr uint8_t kApp1 = 0xE1;
@@ -67,3 +69,5 @@ DecodeResult DecodeUprightJpegFile(const std::string& fileName, const textures::
   result.Image = TurnUpright(*result.Image, orientation);
   return result;
 }
+
+}  // namespace textures

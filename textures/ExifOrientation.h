@@ -7,6 +7,8 @@
 #include "textures/JpegDecoder.h"
 #include "textures/PixelBuffer.h"
 
+namespace textures {
+
 // The orientation tag of the JPEG's first EXIF segment, 1 to 8 (1: stored upright). 1 as well when the
 // file has no such segment before its image data, the segment does not parse, the tag is missing or
 // holds anything but one SHORT from 1 to 8. Reads only the marker segments before the image data.
@@ -16,3 +18,5 @@ int ReadExifOrientation(ByteSource& source);
 // Pictures of orientation 1 or untagged come out as DecodeJpegFile gives them, byte for byte.
 DecodeResult DecodeUprightJpegFile(const std::string& fileName,
                                    const textures::DecodeLimits& limits = textures::MachineDecodeLimits());
+
+}  // namespace textures

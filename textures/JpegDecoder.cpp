@@ -13,6 +13,8 @@
 #include "platform/QuitRequest.h"
 #include "platform/WorkPause.h"
 
+namespace textures {
+
 // libjpeg reports a fatal error by calling error_exit, which must not return. Ours longjmps back to
 // Guarded(), the only place with a setjmp. Between the two there are only libjpeg's C frames and the
 // step functions below, which hold nothing with a destructor; the error becomes a C++ result or
@@ -258,3 +260,5 @@ std::optional<uint64_t> JpegDecodeCost(ByteSource& source) {
   if (!Guarded(session.get(), ReadHeader)) return std::nullopt;
   return CostAfterHeader(session->cinfo);
 }
+
+}  // namespace textures

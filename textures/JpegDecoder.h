@@ -9,6 +9,8 @@
 #include "textures/DecodeLimits.h"
 #include "textures/PixelBuffer.h"
 
+namespace textures {
+
 // Decodes an RGBA picture (alpha 255), bottom row first; greyscale gives R = G = B, CMYK and YCCK
 // (inverted, as common editors write them) are converted to RGB. Failures, captioned "BMP Unit":
 // "Couldn't load JPG - \"NAME\"" when the file cannot be read, is no JPEG or its header does not parse,
@@ -29,3 +31,5 @@ DecodeResult DecodeJpegFile(const std::string& fileName,
 // The cost (see textures::DecodeCost) of decoding the picture the header claims; none when the header
 // does not parse.
 std::optional<uint64_t> JpegDecodeCost(ByteSource& source);
+
+}  // namespace textures

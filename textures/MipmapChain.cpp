@@ -9,6 +9,8 @@
 
 #include "textures/DecodeLimits.h"
 
+namespace textures {
+
 namespace {
 
 // A side rounded to a power of two by its two leading bits: 1 stays 1, 2 and 3 give 2 and 4, 5 gives 4.
@@ -411,3 +413,5 @@ MipmapChain BuildMipmapChain(PixelBuffer&& image, uint32_t maxTextureSize) {
   if (!chain.Levels.empty()) AppendLowerLevels(chain);
   return chain;
 }
+
+}  // namespace textures

@@ -8,6 +8,8 @@
 
 #include "textures/PixelBuffer.h"
 
+namespace textures {
+
 // One level: Width x Height pixels of the chain's format, bottom row first, rows without gap.
 struct MipmapLevel {
   uint32_t Width = 0;
@@ -56,3 +58,5 @@ bool TwoPassBoxFilterExact(MipmapSize in, MipmapSize out);
 // image resampled to out (each side a power of two, not image's size) in the given order; TwoPasses only
 // where TwoPassBoxFilterExact. For tests and benchmarks that hold the two orders against each other.
 std::vector<uint8_t> ResampleBoxFilter(const PixelBuffer& image, MipmapSize out, BoxFilterOrder order);
+
+}  // namespace textures

@@ -4,6 +4,8 @@
 
 #include "textures/TextureBuilder.h"
 
+namespace textures {
+
 namespace {
 
 // Uploads chain's levels; with release not null (chain itself), frees each level's pixels once copied.
@@ -47,3 +49,5 @@ uint32_t MaxTextureSize() {
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
   return size > 0 ? uint32_t(size) : 0;
 }
+
+}  // namespace textures

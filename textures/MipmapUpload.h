@@ -7,6 +7,8 @@
 
 #include "textures/MipmapChain.h"
 
+namespace textures {
+
 // Creates one texture object holding chain's levels as levels 0, 1, ... and returns its name, left
 // bound to GL_TEXTURE_2D: the same texture and state BuildTexture gives for the chain's picture.
 // Format GL_RGBA keeps the alpha (internal format GL_RGBA); any other takes 3-byte pixels (internal
@@ -21,3 +23,5 @@ GLuint UploadMipmapChain(MipmapChain&& chain);
 // The largest texture side the current context accepts (GL_MAX_TEXTURE_SIZE), for BuildMipmapChain;
 // 0 without a current context. On Mesa this is the bound GLU's proxy-texture check comes down to.
 uint32_t MaxTextureSize();
+
+}  // namespace textures

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace textures {
+
 namespace {
 
 // The stored pixel that lands at (x, y) of the upright picture; both counted from the top-left corner.
@@ -67,3 +69,5 @@ PixelBuffer CropToAspect(const PixelBuffer& picture, uint32_t aspectWidth, uint3
                 keptWidth * bytes);
   return kept;
 }
+
+}  // namespace textures

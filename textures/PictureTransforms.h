@@ -5,6 +5,8 @@
 
 #include "textures/PixelBuffer.h"
 
+namespace textures {
+
 // The picture as it is meant to be seen, for an EXIF orientation (TIFF's meaning: which side of the
 // picture the stored first row and first column lie along): 1 unchanged, 2 mirrored left to right,
 // 3 turned half round, 4 mirrored top to bottom, 5 mirrored along the main diagonal, 6 turned a quarter
@@ -15,3 +17,5 @@ PixelBuffer TurnUpright(const PixelBuffer& stored, int orientation);
 // The largest centred part of the picture with the shape aspectWidth : aspectHeight; the picture itself
 // when it already has that shape (to the pixel). An odd pixel left over is cut from the right or the top.
 PixelBuffer CropToAspect(const PixelBuffer& picture, uint32_t aspectWidth, uint32_t aspectHeight);
+
+}  // namespace textures

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace textures {
+
 // Width x height pixels, 8 bits per channel: R, G, B (Format GL_RGB) or R, G, B, A (Format GL_RGBA).
 // The first row is the bottom row of the picture; rows follow one another with no gap.
 struct PixelBuffer {
@@ -39,3 +41,5 @@ class TextureError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+}  // namespace textures

@@ -2,6 +2,8 @@
 
 #include <GL/glu.h>
 
+namespace textures {
+
 GLuint NewTextureObject() {
   // Without a current context GL calls do nothing, but GLU's rescaling would work from limits it reads
   // back from GL and never gets: there is nothing to build.
@@ -30,3 +32,5 @@ GLuint BuildTexture(uint16_t width, uint16_t height, uint16_t format, const void
   glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
   return name;
 }
+
+}  // namespace textures

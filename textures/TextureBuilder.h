@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace textures {
+
 // Creates one texture object from width x height pixels (see PixelBuffer: bottom row first, rows without
 // gap) and returns its name, left bound to GL_TEXTURE_2D. format GL_RGBA takes 4-byte pixels and keeps
 // the alpha; any other value takes 3-byte R, G, B pixels (internal format 3). Sets the texture unit's
@@ -16,3 +18,5 @@ GLuint BuildTexture(uint16_t width, uint16_t height, uint16_t format, const void
 // environment mode GL_MODULATE, linear magnification and minification (level 0 only is sampled).
 // Returns 0, touching nothing, without a current context.
 GLuint NewTextureObject();
+
+}  // namespace textures

@@ -5,6 +5,8 @@
 #include "textures/ExifOrientation.h"
 #include "textures/TextureKind.h"
 
+namespace textures {
+
 namespace {
 
 // Whether the loader turned the picture by its EXIF orientation.
@@ -35,3 +37,5 @@ TextureCheck CheckTextureFile(const std::string& fileName, const textures::Decod
     return {fileName + ": out of memory", false};
   }
 }
+
+}  // namespace textures

@@ -4,6 +4,8 @@
 
 #include "textures/DecodeLimits.h"
 
+namespace textures {
+
 struct TextureCheck {
   // "NAME: OK WxH RGB", "NAME: OK WxH RGBA" (the size as shown; ", turned upright" after it for a JPEG
   // its EXIF orientation turns), or "NAME: " + the message the show would show, followed by " (REASON)"
@@ -16,3 +18,5 @@ struct TextureCheck {
 // ending is reported as not loaded. Thread-safe.
 TextureCheck CheckTextureFile(const std::string& fileName,
                               const textures::DecodeLimits& limits = textures::MachineDecodeLimits());
+
+}  // namespace textures

@@ -10,6 +10,8 @@
 #include "textures/TextureKind.h"
 #include "textures/TgaDecoder.h"
 
+namespace textures {
+
 namespace {
 
 bool Upload(const DecodeResult& result, GLuint& texture) {
@@ -40,3 +42,5 @@ void LoadDecodedTexture(DecodedFile&& decoded, GLuint& texture) {
   }
   Upload(decoded.Result, texture);
 }
+
+}  // namespace textures

@@ -7,6 +7,8 @@
 
 #include "textures/DecodeAhead.h"
 
+namespace textures {
+
 // Runs the loader the name's ending selects (see textures::TextureKindOf), if any; the outcome shows only in
 // texture and in the loader's message boxes. Exceptions of the loaders pass through.
 void LoadTextureFile(const std::string& fileName, GLuint& texture);
@@ -22,3 +24,5 @@ bool LoadTgaTexture(const std::string& fileName, GLuint& texture);
 // file, or the texture built and its name stored. A name no loader takes changes nothing. A chain's
 // levels are released as they are uploaded.
 void LoadDecodedTexture(DecodedFile&& decoded, GLuint& texture);
+
+}  // namespace textures

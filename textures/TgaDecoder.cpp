@@ -5,6 +5,8 @@
 
 #include "textures/PixelOps.h"
 
+namespace textures {
+
 namespace {
 
 constexpr uint64_t kHeaderSize = 18;
@@ -129,3 +131,5 @@ std::optional<uint64_t> TgaDecodeCost(ByteSource& source) {
   const int bytesPerPixel = header[16] == 32 ? 4 : 3;
   return textures::DecodeCost(width, height, bytesPerPixel, header[2] == 10 ? source.Size() : 0);
 }
+
+}  // namespace textures

@@ -8,6 +8,8 @@
 #include "textures/DecodeLimits.h"
 #include "textures/PixelBuffer.h"
 
+namespace textures {
+
 // Decodes an RGB (24-bit) or RGBA (32-bit, alpha kept) picture, bottom row first. fileName only goes
 // into the messages. Failures, captioned "TGA File Error", tested in this order: "Couldn't load
 // \"NAME\". Only 24 and 32bit TGA supported." (image type), "... Colormapped TGA files not supported."
@@ -27,3 +29,5 @@ DecodeResult DecodeTgaFile(const std::string& fileName,
 
 // The cost (see textures::DecodeCost) of decoding the picture the header claims; none when it is short.
 std::optional<uint64_t> TgaDecodeCost(ByteSource& source);
+
+}  // namespace textures

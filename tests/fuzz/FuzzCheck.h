@@ -5,12 +5,12 @@
 
 #include "textures/PixelBuffer.h"
 
-inline void CheckDecoded(const DecodeResult& result) {
+inline void CheckDecoded(const textures::DecodeResult& result) {
   if (!result.Ok()) {
     if (result.Failure.Text.empty() || result.Failure.Caption.empty()) std::abort();
     return;
   }
-  const PixelBuffer& image = *result.Image;
+  const textures::PixelBuffer& image = *result.Image;
   if (image.Pixels.size() != size_t(image.Width) * image.Height * size_t(image.BytesPerPixel())) std::abort();
   unsigned sum = 0;
   for (uint8_t v : image.Pixels) sum += v;

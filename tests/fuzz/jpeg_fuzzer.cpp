@@ -2,6 +2,10 @@
 #include "FuzzCheck.h"
 #include "textures/JpegDecoder.h"
 
+using textures::MemorySource;
+using textures::DecodeJpeg;
+using textures::TextureError;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemorySource source({data, size});
   try {

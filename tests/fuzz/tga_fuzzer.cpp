@@ -2,6 +2,10 @@
 #include "FuzzCheck.h"
 #include "textures/TgaDecoder.h"
 
+using textures::MemorySource;
+using textures::TextureError;
+using textures::DecodeTga;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemorySource source({data, size});
   try {

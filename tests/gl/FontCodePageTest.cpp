@@ -9,6 +9,8 @@
 #include "PngImage.h"
 #include "font/Fuente.h"
 
+using font::TFuente;
+
 namespace {
 // Windows-1252 bytes of "¡Feliz Año, Mamá!", "Ñandú", "pingüino", "François", "Straße", "€".
 const char* const AccentedLines[] = {"\xA1" "Feliz A\xF1o, Mam\xE1!", "\xD1" "and\xFA", "ping\xFCino",

@@ -13,6 +13,8 @@
 #include "font/Fuente.h"
 #include "font/Typeface.h"
 
+using font::TFuente;
+
 namespace {
 constexpr int W = 128, H = 48;
 

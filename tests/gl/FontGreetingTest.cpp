@@ -10,6 +10,8 @@
 #include "TempDir.h"
 #include "font/Fuente.h"
 
+using font::TFuente;
+
 namespace {
 const char* const GreetingLines[] = {
     "Tulumbo", "quiere",    "una feliz navidad", "------------------", "Credits:", "Halcon Rojo",   "Tio Nevado",

@@ -7,6 +7,8 @@
 #include "FontTestSupport.h"
 #include "font/Fuente.h"
 
+using font::TFuente;
+
 namespace {
 constexpr int W = 256, H = 64;
 

@@ -14,6 +14,8 @@
 #include "app/Form1.h"
 #include "glcontext/UglContext.h"
 
+using glcontext::WindowDC;
+
 using platform::Event;
 
 namespace {

@@ -32,6 +32,8 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 
+using metaballs::TMetaBall;
+
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's count of heap bytes in use (its header is not installed with every compiler).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();

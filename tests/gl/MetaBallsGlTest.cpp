@@ -11,6 +11,10 @@
 #include "GlTestContext.h"
 #include "metaballs/MetaBalls.h"
 
+using metaballs::TVector;
+using metaballs::TMetaBall;
+using metaballs::TMetaBalls;
+
 namespace {
 
 constexpr int Size = 64;

@@ -14,6 +14,13 @@
 #include "textures/MipmapUpload.h"
 #include "textures/TextureBuilder.h"
 
+using textures::MipmapChain;
+using textures::BuildMipmapChain;
+using textures::UploadMipmapChain;
+using textures::MaxTextureSize;
+using textures::PixelBuffer;
+using textures::BuildTexture;
+
 namespace {
 
 struct TextureLevel {

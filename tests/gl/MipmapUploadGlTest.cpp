@@ -9,6 +9,12 @@
 #include "textures/MipmapChain.h"
 #include "textures/MipmapUpload.h"
 
+using textures::MipmapChain;
+using textures::BuildMipmapChain;
+using textures::UploadMipmapChain;
+using textures::MaxTextureSize;
+using textures::PixelBuffer;
+
 namespace {
 
 GLint Bound() {

@@ -11,6 +11,8 @@
 #include "app/ShowMath.h"
 #include "app/ShowScenes.h"
 
+using font::TFuente;
+
 namespace {
 constexpr int W = 420, H = 440;
 constexpr float kShowMs = 150000;

@@ -11,6 +11,10 @@
 #include "app/Frame.h"
 #include "glcontext/UglContext.h"
 
+using glcontext::CreateRenderContext;
+using glcontext::SetupViewport;
+using glcontext::DestroyRenderContext;
+
 ShowRun::ShowRun(int width, int height, const std::filesystem::path& folder)
     : Gl(width, height), Window(width, height) {
   previousTicks_ = platform::SetTickSource([this] { return Now; });

@@ -10,6 +10,14 @@
 #include "textures/MipmapUpload.h"
 #include "textures/TextureLoader.h"
 
+using textures::DecodeTextureFile;
+using textures::MaxTextureSize;
+using textures::BuildTexture;
+using textures::LoadTextureFile;
+using textures::LoadBmpTexture;
+using textures::LoadTgaTexture;
+using textures::LoadDecodedTexture;
+
 namespace {
 
 GLint TexLevel0(GLenum what) {

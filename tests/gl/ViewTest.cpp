@@ -9,6 +9,14 @@
 #include "MessageBoxCapture.h"
 #include "glcontext/UglContext.h"
 
+using glcontext::WindowDC;
+using glcontext::RenderContext;
+using glcontext::CreateRenderContext;
+using glcontext::AspectRatio;
+using glcontext::SetupViewport;
+using glcontext::PresentFrame;
+using glcontext::DestroyRenderContext;
+
 namespace {
 using Matrix = std::array<float, 16>;  // column-major, as OpenGL stores it
 

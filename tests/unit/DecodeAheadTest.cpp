@@ -14,6 +14,11 @@
 #include "TextureFixtures.h"
 #include "textures/DecodeAhead.h"
 
+using textures::DecodedFile;
+using textures::DecodeAhead;
+using textures::DecodeTextureFile;
+using textures::DeclaredDecodeCost;
+
 // Files of every kind, good and bad, come back in list order with the result a one-by-one decode gives;
 // an exception comes out of Take for its own file only.
 TEST(DecodeAhead, ResultsInListOrderWithEachFilesOwnOutcome) {

@@ -17,6 +17,8 @@
 #include "tools/media/DefaultModule.h"
 #include "tools/media/MediaImages.h"
 
+using textures::DecodeLimits;
+
 namespace {
 // Runs the check in `dir`, as the tool runs in the show's folder.
 bool CheckIn(const TempDir& dir, std::string& report) {

@@ -32,7 +32,7 @@ inline void ThrowJpegError(j_common_ptr cinfo) {
 }
 
 // Decodes a JPEG file at full size to its own colour space's samples (RGB for colour files).
-inline DecodedImage DecodeJpeg(const std::filesystem::path& path) {
+inline DecodedImage ReadJpegSamples(const std::filesystem::path& path) {
   const std::vector<uint8_t> bytes = ReadBytes(path);
   jpeg_decompress_struct cinfo{};
   jpeg_error_mgr jerr{};

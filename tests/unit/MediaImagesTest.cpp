@@ -147,7 +147,7 @@ TEST_F(DefaultImages, TexturesAreBaselineColourJpegsOfTheirSizes) {
   };
   for (const auto& [name, size] : textures) {
     SCOPED_TRACE(name);
-    const DecodedImage image = DecodeJpeg(Media() / "texturas" / name);
+    const DecodedImage image = ReadJpegSamples(Media() / "texturas" / name);
     EXPECT_EQ(image.width, size);
     EXPECT_EQ(image.height, size);
     EXPECT_EQ(image.components, 3);
@@ -158,7 +158,7 @@ TEST_F(DefaultImages, TexturesAreBaselineColourJpegsOfTheirSizes) {
 TEST_F(DefaultImages, DieFaceNShowsNDarkPipsAndFaceOnesPipIsRed) {
   for (int n = 1; n <= 6; ++n) {
     SCOPED_TRACE(n);
-    const DecodedImage face = DecodeJpeg(Media() / "texturas" / ("Dado-" + std::to_string(n) + ".jpg"));
+    const DecodedImage face = ReadJpegSamples(Media() / "texturas" / ("Dado-" + std::to_string(n) + ".jpg"));
     const auto pips = DarkBlobs(face, 128.0f, 50);
     ASSERT_EQ(int(pips.size()), n);
     for (const Blob& pip : pips) {
@@ -175,7 +175,7 @@ TEST_F(DefaultImages, DieFaceNShowsNDarkPipsAndFaceOnesPipIsRed) {
 }
 
 TEST_F(DefaultImages, FlareIsABrightGlowWhoseCornersAreExactlyBlack) {
-  const DecodedImage flare = DecodeJpeg(Media() / "texturas" / "flare.jpg");
+  const DecodedImage flare = ReadJpegSamples(Media() / "texturas" / "flare.jpg");
   EXPECT_GT(Luma(flare.At(128, 128)), 245.0f);
   EXPECT_GT(Luma(flare.At(128 + 40, 128)), 40.0f);  // the halo reaches out
   int lit = 0;
@@ -191,7 +191,7 @@ TEST_F(DefaultImages, FlareIsABrightGlowWhoseCornersAreExactlyBlack) {
 }
 
 TEST_F(DefaultImages, PosterIsAColouredCardWithLightText) {
-  const DecodedImage poster = DecodeJpeg(Media() / "texturas" / "cartel.jpg");
+  const DecodedImage poster = ReadJpegSamples(Media() / "texturas" / "cartel.jpg");
   // Mostly red ground; the text lines are cream.
   int red = 0, light = 0;
   for (int y = 0; y < poster.height; ++y) {
@@ -217,7 +217,7 @@ TEST_F(DefaultImages, PhotosOfMixedShapesInATreeWhoseSearchOrderFollowsTheirNumb
     // Numbered 01, 02, ... in search order, so the nine the show takes are predictable.
     EXPECT_EQ(std::stoi(photos[i].filename().string().substr(0, 2)), int(i) + 1);
     inSubfolder += photos[i].parent_path() != Media() / "fotos";
-    const DecodedImage photo = DecodeJpeg(photos[i]);
+    const DecodedImage photo = ReadJpegSamples(photos[i]);
     ASSERT_EQ(photo.components, 3);
     sizes.insert({photo.width, photo.height});
     ratios.insert(photo.width * 1000 / photo.height);
@@ -305,7 +305,7 @@ TEST(JpegWriter, RoundTripsAPictureAndReportsAnUnwritableFile) {
   }
   const auto path = dir.Path() / "gradient.jpg";
   ASSERT_TRUE(WriteJpeg(path, w, h, rgb.data(), 95));
-  const DecodedImage back = DecodeJpeg(path);
+  const DecodedImage back = ReadJpegSamples(path);
   ASSERT_EQ(back.width, w);
   ASSERT_EQ(back.height, h);
   ASSERT_EQ(back.components, 3);

@@ -8,6 +8,10 @@
 #include "MetaBallsTriangleRecorder.h"
 #include "metaballs/MetaBalls.h"
 
+using metaballs::TMetaBall;
+using metaballs::CellCrossings;
+using metaballs::TMetaBalls;
+
 namespace {
 std::atomic<long> Allocations{0};
 
@@ -28,7 +32,7 @@ void operator delete[](void* Memory, std::size_t) noexcept { std::free(Memory); 
 namespace {
 
 // Counts triangles without storing them, so the count of allocations is the pass's own.
-void CountTriangle(void* Context, const TCellCrossings&, const int32_t*, bool) { ++*static_cast<int*>(Context); }
+void CountTriangle(void* Context, const CellCrossings&, const int32_t*, bool) { ++*static_cast<int*>(Context); }
 
 TEST(MetaBallsRender, AllocatesNothing) {
   TMetaBall Balls[5];

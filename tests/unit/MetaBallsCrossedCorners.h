@@ -7,13 +7,13 @@
 #include "metaballs/MetaBalls.h"
 
 // Indexed like Set.Points; from the FieldValues now in Set.Points.
-inline std::vector<bool> CornersOfCrossedCells(const TMetaBalls& Set) {
+inline std::vector<bool> CornersOfCrossedCells(const metaballs::TMetaBalls& Set) {
   std::vector<bool> Marked(Set.Points.size());
-  for (const TSampleCell& Cell : Set.Cells) {
+  for (const metaballs::TSampleCell& Cell : Set.Cells) {
     int Outside = 0;
-    for (const TSamplePoint* Corner : Cell.Corners) Outside += Corner->FieldValue < 1.0f;
+    for (const metaballs::TSamplePoint* Corner : Cell.Corners) Outside += Corner->FieldValue < 1.0f;
     if (Outside == 0 || Outside == 8) continue;
-    for (const TSamplePoint* Corner : Cell.Corners) Marked[size_t(Corner - Set.Points.data())] = true;
+    for (const metaballs::TSamplePoint* Corner : Cell.Corners) Marked[size_t(Corner - Set.Points.data())] = true;
   }
   return Marked;
 }

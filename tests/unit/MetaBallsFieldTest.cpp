@@ -10,6 +10,16 @@
 #include "MetaBallsTriangleRecorder.h"
 #include "metaballs/MetaBalls.h"
 
+using metaballs::TVector;
+using metaballs::TMetaBall;
+using metaballs::TSamplePoint;
+using metaballs::TSampleCell;
+using metaballs::TMetaBalls;
+using metaballs::LatticeCount;
+using metaballs::LatticeIndex;
+using metaballs::ScaleToUnit;
+using metaballs::PolygonizeCell;
+
 namespace {
 
 std::tuple<float, float, float> Tuple(const TVector& V) { return {V.x, V.y, V.z}; }

@@ -16,19 +16,27 @@
 #include "metaballs/FieldKernels.h"
 #include "metaballs/MetaBalls.h"
 
+using metaballs::FieldKernels;
+using metaballs::GenericFieldKernels;
+using metaballs::Avx2FieldKernels;
+using metaballs::TVector;
+using metaballs::TMetaBall;
+using metaballs::TMetaBalls;
+using metaballs::LatticeIndex;
+
 namespace {
 
 uint32_t Bits(float Value) { return std::bit_cast<uint32_t>(Value); }
 
 // Every instruction set this processor offers, each test run once with each.
-class MetaBallsIdentity : public ::testing::TestWithParam<const TFieldKernels*> {
+class MetaBallsIdentity : public ::testing::TestWithParam<const FieldKernels*> {
  protected:
   void Use(TMetaBalls& Set) const { Set.Scratch.Kernels = GetParam(); }
 };
 
-std::vector<const TFieldKernels*> OfferedKernels() {
-  std::vector<const TFieldKernels*> Offered = {&GenericFieldKernels()};
-  if (const TFieldKernels* Avx2 = Avx2FieldKernels()) Offered.push_back(Avx2);
+std::vector<const FieldKernels*> OfferedKernels() {
+  std::vector<const FieldKernels*> Offered = {&GenericFieldKernels()};
+  if (const FieldKernels* Avx2 = Avx2FieldKernels()) Offered.push_back(Avx2);
   return Offered;
 }
 
@@ -142,7 +150,7 @@ TEST_P(MetaBallsIdentity, BallsOnSamplePointsAndOddSets) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryInstructionSet, MetaBallsIdentity, ::testing::ValuesIn(OfferedKernels()),
-                         [](const ::testing::TestParamInfo<const TFieldKernels*>& Info) {
+                         [](const ::testing::TestParamInfo<const FieldKernels*>& Info) {
                            return std::string(Info.param == &GenericFieldKernels() ? "Baseline" : "Avx2");
                          });
 

@@ -5,6 +5,14 @@
 #include "metaballs/MarchingCubesTables.h"
 #include "metaballs/MetaBalls.h"
 
+using metaballs::CellEdgeCorners;
+using metaballs::TriangleTable;
+using metaballs::TVector;
+using metaballs::TSamplePoint;
+using metaballs::TSampleCell;
+using metaballs::PolygonizeCell;
+using metaballs::InterpolateVertex;
+
 namespace {
 
 // A unit cube in the corner order, each corner with its own normal, and a cell wired to it.

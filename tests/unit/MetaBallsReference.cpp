@@ -6,6 +6,18 @@
 
 #include "metaballs/MarchingCubesTables.h"
 
+using metaballs::CellEdgeCorners;
+using metaballs::EdgeTable;
+using metaballs::TriangleTable;
+using metaballs::TVector;
+using metaballs::TMetaBall;
+using metaballs::TSamplePoint;
+using metaballs::TSampleCell;
+using metaballs::CellCrossings;
+using metaballs::TriangleSink;
+using metaballs::TMetaBalls;
+using metaballs::LatticeIndex;
+
 namespace MetaBallsReference {
 namespace {
 
@@ -56,14 +68,14 @@ void ReferenceInterpolateVertex(const TSamplePoint& A, const TSamplePoint& B, TV
             Lerp(A.SurfaceNormal.z, B.SurfaceNormal.z, Mu)};
 }
 
-void ReferencePolygonizeCell(const TSampleCell& Cell, bool Wireframe, TTriangleSink Sink) {
+void ReferencePolygonizeCell(const TSampleCell& Cell, bool Wireframe, TriangleSink Sink) {
   int32_t CaseNumber = 0;
   for (int32_t m = 0; m < 8; ++m)
     if (Cell.Corners[m]->FieldValue < IsoLevel) CaseNumber |= 1 << m;
   const int32_t EdgeMask = EdgeTable[CaseNumber];
   if (EdgeMask == 0) return;
 
-  TCellCrossings Crossings;
+  CellCrossings Crossings;
   for (int32_t e = 0; e < 12; ++e)
     if (EdgeMask & (1 << e))
       ReferenceInterpolateVertex(*Cell.Corners[CellEdgeCorners[e][0]], *Cell.Corners[CellEdgeCorners[e][1]],
@@ -75,7 +87,7 @@ void ReferencePolygonizeCell(const TSampleCell& Cell, bool Wireframe, TTriangleS
 
 }  // namespace
 
-void Render(TMetaBalls& Set, TTriangleSink Sink) {
+void Render(TMetaBalls& Set, TriangleSink Sink) {
   const int32_t n = Set.Resolution;
   const int32_t S = n + 1;
   for (TSamplePoint& Point : Set.Points) Point.FieldValue = ReferenceFieldAt(Set, Point.Position);

@@ -9,6 +9,6 @@ namespace MetaBallsReference {
 
 // Does what TMetaBalls::Render does, the slow way: writes FieldValue and the interior SurfaceNormal of
 // Set's Points and hands the triangles to Sink. Set's lattice is as BuildGrid left it.
-void Render(TMetaBalls& Set, TTriangleSink Sink);
+void Render(metaballs::TMetaBalls& Set, metaballs::TriangleSink Sink);
 
 }  // namespace MetaBallsReference

@@ -7,13 +7,13 @@
 #include "metaballs/MetaBalls.h"
 
 struct TShowBalls {
-  TMetaBall Ball[5];
-  TMetaBalls Set;
+  metaballs::TMetaBall Ball[5];
+  metaballs::TMetaBalls Set;
 
   explicit TShowBalls(int32_t n = 25) {
     Set.Resolution = n;
     Set.SetExtent(7.5f);
-    for (TMetaBall& B : Ball) {
+    for (metaballs::TMetaBall& B : Ball) {
       B.Radius = 0.9f;
       Set.AddBall(&B);
     }

@@ -8,6 +8,10 @@
 
 #include "metaballs/MarchingCubesTables.h"
 
+using metaballs::CellEdgeCorners;
+using metaballs::EdgeTable;
+using metaballs::TriangleTable;
+
 namespace {
 
 constexpr int Corner[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},

@@ -8,8 +8,8 @@
 
 struct TRecordedVertex {
   int32_t Edge;
-  TVector Position;
-  TVector Normal;
+  metaballs::TVector Position;
+  metaballs::TVector Normal;
 };
 
 struct TRecordedTriangle {
@@ -20,9 +20,9 @@ struct TRecordedTriangle {
 struct TTriangleRecorder {
   std::vector<TRecordedTriangle> Triangles;
 
-  TTriangleSink Sink() { return {&Emit, this}; }
+  metaballs::TriangleSink Sink() { return {&Emit, this}; }
 
-  static void Emit(void* Context, const TCellCrossings& Crossings, const int32_t* Edges, bool Wireframe) {
+  static void Emit(void* Context, const metaballs::CellCrossings& Crossings, const int32_t* Edges, bool Wireframe) {
     TRecordedTriangle Triangle{};
     for (int v = 0; v < 3; ++v)
       Triangle.Vertex[v] = {Edges[v], Crossings.Position[Edges[v]], Crossings.Normal[Edges[v]]};
@@ -31,7 +31,7 @@ struct TTriangleRecorder {
   }
 };
 
-inline bool SameBits(const TVector& A, const TVector& B) {
+inline bool SameBits(const metaballs::TVector& A, const metaballs::TVector& B) {
   return std::bit_cast<uint32_t>(A.x) == std::bit_cast<uint32_t>(B.x) &&
          std::bit_cast<uint32_t>(A.y) == std::bit_cast<uint32_t>(B.y) &&
          std::bit_cast<uint32_t>(A.z) == std::bit_cast<uint32_t>(B.z);

@@ -9,6 +9,17 @@
 #include "textures/MipmapUpload.h"
 #include "MipmapTestPictures.h"
 
+using textures::MipmapChain;
+using textures::MipmapSize;
+using textures::MipmapBaseSize;
+using textures::BuildMipmapChain;
+using textures::BoxFilterOrder;
+using textures::TwoPassBoxFilterExact;
+using textures::ResampleBoxFilter;
+using textures::UploadMipmapChain;
+using textures::MaxTextureSize;
+using textures::PixelBuffer;
+
 namespace {
 
 PixelBuffer Picture(uint32_t width, uint32_t height, uint16_t format, std::vector<uint8_t> pixels) {

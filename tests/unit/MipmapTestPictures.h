@@ -9,9 +9,9 @@ enum class PictureContent { Photo, Noise };
 
 // width x height pixels (both > 0) of format GL_RGB or GL_RGBA. A photo's alpha runs in a smooth ramp
 // with grain, so the alpha channel is exercised too; noise is independent uniform bytes everywhere.
-inline PixelBuffer MakeMipmapPicture(uint32_t width, uint32_t height, uint16_t format, PictureContent content,
+inline textures::PixelBuffer MakeMipmapPicture(uint32_t width, uint32_t height, uint16_t format, PictureContent content,
                                      uint32_t seed) {
-  PixelBuffer image;
+  textures::PixelBuffer image;
   image.Width = width;
   image.Height = height;
   image.Format = format;

@@ -10,6 +10,8 @@
 #include "textures/TextureBuilder.h"
 #include "tools/media/MediaImages.h"
 
+using textures::BuildTexture;
+
 TEST(NoContext, TexturesStartUpAndFramesAreHarmless) {
   const unsigned char pixels[4 * 3] = {};
   EXPECT_EQ(BuildTexture(2, 2, 0x1907, pixels), 0u);

@@ -14,6 +14,15 @@
 #include "textures/PictureTransforms.h"
 #include "tools/media/JpegWriter.h"
 
+using textures::MemorySource;
+using textures::FileSource;
+using textures::ReadExifOrientation;
+using textures::DecodeUprightJpegFile;
+using textures::DecodeJpegFile;
+using textures::CropToAspect;
+using textures::PixelBuffer;
+using textures::DecodeResult;
+
 namespace {
 
 // The upright picture: 3 x 2 blocks of 16 pixels, each its own colour, so every mirror and turn of it

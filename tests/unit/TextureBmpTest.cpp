@@ -4,6 +4,11 @@
 #include "tests/unit/TextureFixtures.h"
 #include "textures/BmpDecoder.h"
 
+using textures::DecodeBmp;
+using textures::DecodeBmpFile;
+using textures::MemorySource;
+using textures::DecodeResult;
+
 namespace {
 
 DecodeResult Decode(const Bytes& file) {

@@ -17,6 +17,13 @@
 #include "textures/JpegDecoder.h"
 #include "textures/TextureKind.h"
 
+using textures::DecodeAhead;
+using textures::DeclaredDecodeCost;
+using textures::PixelBuffer;
+using textures::DecodeResult;
+using textures::TextureError;
+using textures::TextureKind;
+
 // Heap accounting for everything allocated with operator new in this program.
 namespace {
 std::atomic<int64_t> liveBytes{0};

@@ -7,6 +7,13 @@
 #include "tests/unit/TextureFixtures.h"
 #include "textures/JpegDecoder.h"
 
+using textures::MemorySource;
+using textures::DecodeJpeg;
+using textures::DecodeJpegFile;
+using textures::PixelBuffer;
+using textures::DecodeResult;
+using textures::TextureError;
+
 namespace {
 
 const textures::DecodeLimits kUnlimited{UINT64_MAX, textures::kMaxJpegScans};

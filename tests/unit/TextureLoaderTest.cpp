@@ -19,6 +19,13 @@
 #include "textures/TextureKind.h"
 #include "textures/TextureLoader.h"
 
+using textures::PixelBuffer;
+using textures::TextureError;
+using textures::TextureCheck;
+using textures::CheckTextureFile;
+using textures::TextureKind;
+using textures::LoadTextureFile;
+
 TEST(TextureKind, RoutesByTheLastFourCharactersIgnoringAsciiCase) {
   struct Case {
     const char* name;

@@ -5,6 +5,14 @@
 #include "textures/PixelOps.h"
 #include "textures/TgaDecoder.h"
 
+using textures::MemorySource;
+using textures::DecodeResult;
+using textures::TextureError;
+using textures::SwapRedBlue;
+using textures::CopyBgrPixel;
+using textures::DecodeTga;
+using textures::DecodeTgaFile;
+
 namespace {
 
 DecodeResult Decode(const Bytes& file, const std::string& name = "t.tga") {

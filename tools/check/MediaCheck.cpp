@@ -13,6 +13,11 @@
 #include "tools/check/ModuleCheck.h"
 #include "tools/check/PhotoFolderCheck.h"
 
+using textures::DecodeLimits;
+using textures::TextureCheck;
+using textures::CheckTextureFile;
+using textures::TextureKind;
+
 std::string BudgetLine() {
   return "Pictures may use up to " + textures::MegabytesText(textures::MachineMemoryBudget()) +
          " each (the memory available now, less " + textures::MegabytesText(textures::kShowReserveBytes) +
