@@ -56,8 +56,8 @@ def framemd5(path):
 def test_refused_requests():
     out = scratch()
     cases = [
-        (["card.mp4", "--length", "0"], "more than 0"),
-        (["card.mp4", "--length", "-3"], "more than 0"),
+        (["card.mp4", "--length", "0"], "above 0"),
+        (["card.mp4", "--length", "-3"], "above 0"),
         (["card.mp4", "--length", "abc"], "--length"),
         (["card.mp4", "--fps", "0"], "frames per second"),
         (["card.mp4", "--size", "0x0"], "0x0"),
