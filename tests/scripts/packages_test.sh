@@ -5,9 +5,19 @@
 # Runs as the user "nobody" when started as root.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-packages="$here/../../scripts/packages.sh"
+packages=${DARORAD_PACKAGES_SCRIPT:-$here/../../scripts/packages.sh}
 if [ "$(id -u)" -eq 0 ]; then
-  exec setpriv --reuid=nobody --regid=nogroup --clear-groups "$0" "$@"
+  # The checkout may sit in a folder nobody cannot read: run copies from a folder of their own.
+  copy=$(mktemp -d)
+  chmod 755 "$copy"
+  cp "$0" "$copy/packages_test.sh"
+  cp "$packages" "$copy/packages.sh"
+  chmod 755 "$copy/packages_test.sh" "$copy/packages.sh"
+  DARORAD_PACKAGES_SCRIPT="$copy/packages.sh" setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    "$copy/packages_test.sh" "$@"
+  status=$?
+  rm -rf "$copy"
+  exit $status
 fi
 
 work=$(mktemp -d)
