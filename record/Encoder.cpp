@@ -9,8 +9,10 @@ extern "C" {
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
+#include <x264.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace record {
@@ -75,6 +77,16 @@ struct FifoDeleter {
 
 void SetOption(AVCodecContext* codec, const char* name, const char* value) {
   av_opt_set(codec->priv_data, name, value, 0);
+}
+
+// libx264's settings: slices (see kX264Threads), and the processor's instruction sets as libx264 detects
+// them but without AVX-512. libx264's AVX-512 routines read memory that nothing has written (at small
+// picture sizes, such as 192x108), so with them the stream depends on what the heap held before: two
+// recordings of one request differ. Its other routines give the same stream every time.
+std::string X264Params() {
+  x264_param_t detected;
+  x264_param_default(&detected);
+  return "sliced-threads=1:rc-lookahead=3:bframes=1:asm=" + std::to_string(detected.cpu & ~X264_CPU_AVX512);
 }
 
 }  // namespace
@@ -142,7 +154,7 @@ AVCodecContext* Encoder::State::OpenVideo(const ContainerCodecs& codecs, int fps
     // pictures look clean on a 1080p screen.
     SetOption(c, "preset", "veryfast");
     SetOption(c, "crf", "18");
-    SetOption(c, "x264-params", "sliced-threads=1:rc-lookahead=3:bframes=1");
+    SetOption(c, "x264-params", X264Params().c_str());
   } else if (std::string(codecs.videoEncoder) == "libvpx-vp9") {
     c->thread_count = kVideoThreads;
     c->gop_size = 4 * fps;

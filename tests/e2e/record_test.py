@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""darorad --record, the real program with DISPLAY unset: requests it refuses, media problems, two
-recordings of one request, termination requests and write failures, and a browser playing the result.
+"""darorad --record, the real program with DISPLAY unset: requests it refuses, media problems, several
+recordings of one request made at once, termination requests and write failures, and a browser playing the result.
 """
 import os
 import resource
@@ -88,17 +88,25 @@ def test_media_problems_go_to_standard_error_and_nothing_is_recorded():
     check(leftovers(folder) == [], "left %s" % leftovers(folder))
 
 
-def test_two_recordings_of_one_request_are_equal():
+def test_recordings_of_one_request_made_at_once_are_equal():
+    """Four recordings of one request at once, for each ending: the machine busy, the heap of each process
+    in a different state. They decode to the same pictures and sound."""
     out = scratch()
-    for ending in ("mp4", "webm"):
-        sums = []
-        for run in ("one", "two"):
-            path = os.path.join(out, "%s.%s" % (run, ending))
-            result = record([path, "--size", "192x108", "--fps", "30", "--length", "2"])
-            check(result.returncode == 0, "%s: exit %d: %s" % (path, result.returncode, result.stderr))
-            sums.append(framemd5(path))
+    for ending in ("mp4", "webm", "mkv"):
+        paths = [os.path.join(out, "%d.%s" % (run, ending)) for run in range(4)]
+        runs = [subprocess.Popen([BINARY, "--record", path, "--size", "192x108", "--fps", "30", "--length", "2"],
+                                 cwd=media(), env=environment(), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                 text=True) for path in paths]
+        for path, run in zip(paths, runs):
+            _, errors = run.communicate(timeout=300)
+            check(run.returncode == 0, "%s: exit %d: %s" % (path, run.returncode, errors))
+        sums = [framemd5(path) for path in paths]
         check(len(sums[0]) > 60, "%s: only %d decoded frames" % (ending, len(sums[0])))
-        check(sums[0] == sums[1], "%s: the two recordings decode differently" % ending)
+        for path, other in zip(paths[1:], sums[1:]):
+            differing = [i for i, (a, b) in enumerate(zip(sums[0], other)) if a != b]
+            check(not differing and len(other) == len(sums[0]),
+                  "%s decodes differently from %s (from line %s of its frame checksums)" % (
+                      path, paths[0], differing[0] if differing else min(len(other), len(sums[0]))))
 
 
 def test_termination_requests_stop_promptly_and_leave_nothing():
@@ -172,7 +180,7 @@ def test_a_browser_plays_the_recording():
 if __name__ == "__main__":
     try:
         main([test_refused_requests, test_media_problems_go_to_standard_error_and_nothing_is_recorded,
-              test_two_recordings_of_one_request_are_equal, test_termination_requests_stop_promptly_and_leave_nothing,
+              test_recordings_of_one_request_made_at_once_are_equal, test_termination_requests_stop_promptly_and_leave_nothing,
               test_unwritable_places_and_a_full_disk_are_reported_and_leave_nothing,
               test_a_browser_plays_the_recording])
     finally:
