@@ -99,6 +99,16 @@ TEST(MediaCheck, AnotherMediaFolderWithSkippedFilesATurnedPhotoAndOwnLines) {
   EXPECT_FALSE(CheckMediaTree(tooMany, media.string()));
   EXPECT_NE(tooMany.str().find("14 lines; a card shows at most 13; the show would not start"), std::string::npos)
       << tooMany.str();
+
+  // The show's limits and words, from a file's first bytes however large it is (1 GB, sparse).
+  dir.Write("mi tarjeta/saludo.txt", "Hola\n");
+  std::filesystem::resize_file(media / "saludo.txt", uint64_t(1) << 30);
+  std::ostringstream huge;
+  EXPECT_FALSE(CheckMediaTree(huge, media.string()));
+  EXPECT_NE(huge.str().find("saludo.txt: line 2 is longer than 1000 characters; a card shows at most 1000 on a line; "
+                            "the show would not start"),
+            std::string::npos)
+      << huge.str();
 }
 
 // Music given by name is told by its content; pictures by their name, as the show takes them.
