@@ -10,12 +10,13 @@ namespace app {
 constexpr size_t kGreetingLineCount = 13;
 
 // The longest line taken, in characters. The font's glyphs advance 4 to 18 pixels, about 10 in ordinary
-// text, and a line starts 170 to 230 pixels from the left edge, so even a 7680-pixel screen ends ordinary
-// text after about 750 characters; every character is drawn in every frame, seen or not.
-constexpr size_t kMaxGreetingLineCharacters = 1000;
+// text, and a line starts 170 to 230 pixels from the left edge: even a 3840-pixel (4K) screen ends
+// ordinary text after about 360 characters. Every character is drawn in every frame, seen or not (a few
+// microseconds each in Mesa's software renderer), so the limit also bounds the scroller's drawing time.
+constexpr size_t kMaxGreetingLineCharacters = 400;
 // The largest file taken, in bytes: thirteen of the longest lines in 4-byte characters, each ending in
 // "\r\n", after a byte-order mark, rounded up; what is left is room for empty lines at the end.
-constexpr size_t kMaxGreetingFileBytes = 64 * 1024;
+constexpr size_t kMaxGreetingFileBytes = 32 * 1024;
 static_assert(kMaxGreetingFileBytes >= 3 + kGreetingLineCount * (4 * kMaxGreetingLineCharacters + 2));
 
 using GreetingLineSet = std::array<std::string, kGreetingLineCount>;  // Windows-1252 bytes, top line first

@@ -48,8 +48,8 @@ def cases(folder):
         (["--lines", fourteen], 2, r"14 lines.*at most 13"),
         (["--lines", bad_utf8], 2, r"line 2 is not UTF-8 text \(a bad byte at column 2\); save the file as UTF-8 text"),
         (["--lines", old_mac], 2, r"old mac\.txt: 14 lines.*at most 13"),
-        (["--lines", huge], 2, r"huge\.txt: line 2 is longer than 1000 characters"),
-        (["--media", card], 2, r"saludo\.txt: line 1 is longer than 1000 characters"),
+        (["--lines", huge], 2, r"huge\.txt: line 2 is longer than 400 characters"),
+        (["--media", card], 2, r"saludo\.txt: line 1 is longer than 400 characters"),
         # Characters without a glyph are warned about before the window, which the missing display stops:
         # one warning for the line.
         (["--lines", snowman], 1, r"^darorad: warning: .*snow\.txt: line 1: 2 characters show as \"\?\" .*"

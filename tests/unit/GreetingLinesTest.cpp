@@ -79,11 +79,11 @@ TEST(GreetingLines, Refused) {
       {"\xF8\x88\x80\x80\x80", "line 1 is not UTF-8"},
       {"a\n\x80", "line 2 is not UTF-8"},            // a lone continuation byte
       {"a\xC3\x28", "line 1 is not UTF-8 text (a bad byte at column 2)"},
-      {std::string(1001, 'x'), "line 1 is longer than 1000 characters; a card shows at most 1000 on a line"},
-      {"a\rb\n" + Repeated("\xE2\x82\xAC", 1001), "line 3 is longer than 1000 characters"},
-      {Repeated("\xE4\xB8\x96", 1001) + "\n", "line 1 is longer than 1000 characters"},
+      {std::string(401, 'x'), "line 1 is longer than 400 characters; a card shows at most 400 on a line"},
+      {"a\rb\n" + Repeated("\xE2\x82\xAC", 401), "line 3 is longer than 400 characters"},
+      {Repeated("\xE4\xB8\x96", 401) + "\n", "line 1 is longer than 400 characters"},
       // Too long is told before a bad byte past the limit.
-      {std::string(1001, 'x') + "\xFF", "line 1 is longer than 1000 characters"},
+      {std::string(401, 'x') + "\xFF", "line 1 is longer than 400 characters"},
   };
   for (const auto& c : cases) {
     const app::GreetingLinesRead read = app::ConvertGreetingLines(c.text);
@@ -124,14 +124,14 @@ TEST(GreetingLines, LineEndings) {
 TEST(GreetingLines, LongestLinesTaken) {
   std::string text = "\xEF\xBB\xBF";
   for (size_t l = 0; l < app::kGreetingLineCount; ++l)
-    text += (l % 2 ? Repeated("\xF0\x9F\x8E\x84", 1000) : Repeated("\xC3\xB1", 1000)) + "\r\n";
+    text += (l % 2 ? Repeated("\xF0\x9F\x8E\x84", 400) : Repeated("\xC3\xB1", 400)) + "\r\n";
   const app::GreetingLinesRead read = app::ConvertGreetingLines(text);
   ASSERT_TRUE(read.Ok) << read.Error;
-  EXPECT_EQ(read.Lines[0], std::string(1000, '\xF1'));
-  EXPECT_EQ(read.Lines[1], std::string(1000, '?'));
+  EXPECT_EQ(read.Lines[0], std::string(400, '\xF1'));
+  EXPECT_EQ(read.Lines[1], std::string(400, '?'));
   ASSERT_EQ(read.Warnings.size(), 6u);
-  EXPECT_EQ(read.Warnings[0], "line 2: 1000 characters show as \"?\" (no glyph in the card's font), the first U+1F384 at column 1");
-  EXPECT_EQ(read.UnshownCharacters, 6000u);
+  EXPECT_EQ(read.Warnings[0], "line 2: 400 characters show as \"?\" (no glyph in the card's font), the first U+1F384 at column 1");
+  EXPECT_EQ(read.UnshownCharacters, 2400u);
 }
 
 TEST(GreetingLines, DesignedLinesReadBackFromTheirFile) {
@@ -166,12 +166,12 @@ TEST(GreetingLines, FileErrorsNameTheFile) {
 TEST(GreetingLines, FileSizeLimit) {
   TempDir dir;
   std::string longest = "\xEF\xBB\xBF";
-  for (size_t l = 0; l < app::kGreetingLineCount; ++l) longest += Repeated("\xF0\x9F\x8E\x84", 1000) + "\r\n";
+  for (size_t l = 0; l < app::kGreetingLineCount; ++l) longest += Repeated("\xF0\x9F\x8E\x84", 400) + "\r\n";
   ASSERT_LE(longest.size(), app::kMaxGreetingFileBytes);
   const std::string full = longest + std::string(app::kMaxGreetingFileBytes - longest.size(), '\n');
   const app::GreetingLinesRead taken = app::ReadGreetingLinesFile(dir.Write("full.txt", full));
   ASSERT_TRUE(taken.Ok) << taken.Error;
-  EXPECT_EQ(taken.Lines[12], std::string(1000, '?'));
+  EXPECT_EQ(taken.Lines[12], std::string(400, '?'));
   EXPECT_EQ(taken.Warnings.size(), 13u);
 
   const std::string huge = dir.File("huge.txt");
@@ -181,13 +181,13 @@ TEST(GreetingLines, FileSizeLimit) {
     std::string file;
     std::string error;
   } cases[] = {
-      {dir.Write("one more.txt", full + "\n"), "one more.txt: larger than 65536 bytes, with empty lines from line 14 on"},
+      {dir.Write("one more.txt", full + "\n"), "one more.txt: larger than 32768 bytes, with empty lines from line 14 on"},
       {dir.Write("fourteen.txt", longest + "\nx" + std::string(50000, '\n')), "more than 13 lines; a card shows at most 13"},
-      {dir.Write("long.txt", std::string(2 * app::kMaxGreetingFileBytes, 'x')), "long.txt: line 1 is longer than 1000"},
-      {dir.Write("cut.txt", "a\n" + Repeated("\xE4\xB8\x96", app::kMaxGreetingFileBytes)), "line 2 is longer than 1000"},
+      {dir.Write("long.txt", std::string(2 * app::kMaxGreetingFileBytes, 'x')), "long.txt: line 1 is longer than 400"},
+      {dir.Write("cut.txt", "a\n" + Repeated("\xE4\xB8\x96", app::kMaxGreetingFileBytes)), "line 2 is longer than 400"},
       {dir.Write("latin1.txt", "Feliz\nA\xF1o\n" + std::string(app::kMaxGreetingFileBytes, 'x')),
        "line 2 is not UTF-8 text (a bad byte at column 2); save the file as UTF-8 text"},
-      {huge, "huge.txt: line 2 is longer than 1000 characters"},
+      {huge, "huge.txt: line 2 is longer than 400 characters"},
   };
   for (const auto& c : cases) {
     const app::GreetingLinesRead read = app::ReadGreetingLinesFile(c.file);

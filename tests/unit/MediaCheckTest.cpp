@@ -105,7 +105,7 @@ TEST(MediaCheck, AnotherMediaFolderWithSkippedFilesATurnedPhotoAndOwnLines) {
   std::filesystem::resize_file(media / "saludo.txt", uint64_t(1) << 30);
   std::ostringstream huge;
   EXPECT_FALSE(CheckMediaTree(huge, media.string()));
-  EXPECT_NE(huge.str().find("saludo.txt: line 2 is longer than 1000 characters; a card shows at most 1000 on a line; "
+  EXPECT_NE(huge.str().find("saludo.txt: line 2 is longer than 400 characters; a card shows at most 400 on a line; "
                             "the show would not start"),
             std::string::npos)
       << huge.str();
