@@ -37,10 +37,10 @@ struct GreetingLinesRead {
 
 // Converts UTF-8 text, one greeting line per text line, to the lines shown. "\n", "\r\n" and a lone "\r"
 // each end a line; a byte-order mark at the start is skipped; the last line needs no line end. Empty lines
-// stay (a gap in the scroller). Errors, each naming its line: more than 13 lines (empty lines at the end
-// beyond 13 are dropped first), a line longer than kMaxGreetingLineCharacters, a line that is not valid
-// UTF-8. A character without a Windows-1252 glyph, controls such as a tab included, becomes "?", with one
-// warning for its line. Line and column numbers count from 1, columns in characters.
+// stay (a gap in the scroller). Errors: more than 13 lines (empty lines at the end beyond 13 are dropped
+// first), and, naming the line, a line longer than kMaxGreetingLineCharacters or not valid UTF-8. A
+// character without a Windows-1252 glyph, controls such as a tab included, becomes "?", with one warning
+// for its line. Line and column numbers count from 1, columns in characters.
 GreetingLinesRead ConvertGreetingLines(std::string_view utf8);
 
 // Reads and converts a file; an error names the file (a missing or unreadable file, not a regular one,

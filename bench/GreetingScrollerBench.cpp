@@ -2,7 +2,8 @@
 // lines on the screen, for the designed lines, for thirteen of the longest lines the greeting file may
 // hold, and for thirteen lines a hundred times longer (drawn directly: the file reader refuses them).
 // Every character is drawn in every frame, seen or not, so the time grows with the lines' length.
-// Prints the median and the spread of the frames' times, each up to glFinish. Usage: greeting_scroller_bench [frames]
+// Prints the median and the spread of the frames' times, each up to glFinish.
+// Usage: greeting_scroller_bench [frames]
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -69,7 +70,8 @@ Figures Measure(app::ShowState& show, const app::GreetingLineSet& lines, int fra
     const auto start = std::chrono::steady_clock::now();
     app::DrawGreetingScroller(show, kShowMs + float(frame) * 16, desktop);
     glFinish();
-    figures.Frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    const auto took = std::chrono::steady_clock::now() - start;
+    figures.Frames.push_back(std::chrono::duration<double, std::milli>(took).count());
   }
   return figures;
 }

@@ -43,7 +43,9 @@ TEST(GreetingLines, ConvertedToWindows1252) {
        {"line 1: 1 character shows as \"?\" (no glyph in the card's font), U+4E16 at column 2",
         "line 2: 1 character shows as \"?\" (no glyph in the card's font), U+1F384 at column 1",
         "line 3: 3 characters show as \"?\" (no glyph in the card's font), the first U+0081 at column 1"}},
-      {"ok\n" + std::string(3, '\0') + "x\xE4\xB8\x96", {"ok", "???x?"}, {"line 2: 4 characters show as \"?\" (no glyph in the card's font), the first U+0000 at column 1"}},
+      {"ok\n" + std::string(3, '\0') + "x\xE4\xB8\x96",
+       {"ok", "???x?"},
+       {"line 2: 4 characters show as \"?\" (no glyph in the card's font), the first U+0000 at column 1"}},
       {"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n\n\n\n",
        {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}, {}},
   };
@@ -112,7 +114,8 @@ TEST(GreetingLines, LineEndings) {
   for (const auto& c : cases) {
     const app::GreetingLinesRead read = app::ConvertGreetingLines(c.text);
     ASSERT_TRUE(read.Ok) << testing::PrintToString(c.text) << ": " << read.Error;
-    EXPECT_TRUE(read.Warnings.empty()) << testing::PrintToString(c.text) << ": " << testing::PrintToString(read.Warnings);
+    EXPECT_TRUE(read.Warnings.empty()) << testing::PrintToString(c.text) << ": "
+                                       << testing::PrintToString(read.Warnings);
     for (size_t i = 0; i < app::kGreetingLineCount; ++i)
       EXPECT_EQ(read.Lines[i], i < c.lines.size() ? c.lines[i] : "") << testing::PrintToString(c.text) << " line " << i;
   }
@@ -130,7 +133,8 @@ TEST(GreetingLines, LongestLinesTaken) {
   EXPECT_EQ(read.Lines[0], std::string(400, '\xF1'));
   EXPECT_EQ(read.Lines[1], std::string(400, '?'));
   ASSERT_EQ(read.Warnings.size(), 6u);
-  EXPECT_EQ(read.Warnings[0], "line 2: 400 characters show as \"?\" (no glyph in the card's font), the first U+1F384 at column 1");
+  EXPECT_EQ(read.Warnings[0],
+            "line 2: 400 characters show as \"?\" (no glyph in the card's font), the first U+1F384 at column 1");
   EXPECT_EQ(read.UnshownCharacters, 2400u);
 }
 
@@ -181,8 +185,10 @@ TEST(GreetingLines, FileSizeLimit) {
     std::string file;
     std::string error;
   } cases[] = {
-      {dir.Write("one more.txt", full + "\n"), "one more.txt: larger than 32768 bytes, with empty lines from line 14 on"},
-      {dir.Write("fourteen.txt", longest + "\nx" + std::string(50000, '\n')), "more than 13 lines; a card shows at most 13"},
+      {dir.Write("one more.txt", full + "\n"),
+       "one more.txt: larger than 32768 bytes, with empty lines from line 14 on"},
+      {dir.Write("fourteen.txt", longest + "\nx" + std::string(50000, '\n')),
+       "more than 13 lines; a card shows at most 13"},
       {dir.Write("long.txt", std::string(2 * app::kMaxGreetingFileBytes, 'x')), "long.txt: line 1 is longer than 400"},
       {dir.Write("cut.txt", "a\n" + Repeated("\xE4\xB8\x96", app::kMaxGreetingFileBytes)), "line 2 is longer than 400"},
       {dir.Write("latin1.txt", "Feliz\nA\xF1o\n" + std::string(app::kMaxGreetingFileBytes, 'x')),

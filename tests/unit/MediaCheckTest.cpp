@@ -90,7 +90,8 @@ TEST(MediaCheck, AnotherMediaFolderWithSkippedFilesATurnedPhotoAndOwnLines) {
            "  " + fotos + "notas.txt: not shown: only *.jpg files are shown",
            "  " + fotos + "viaje/IMG_2.HEIC: not shown: convert to JPEG",
            "  " + media.string() + "/saludo.txt: OK 2 of 13 lines, 1 character(s) shown as \"?\"\n",
-           std::string("saludo.txt: line 2: 1 character shows as \"?\" (no glyph in the card's font), U+2744 at column 1\n"),
+           std::string("saludo.txt: line 2: 1 character shows as \"?\" (no glyph in the card's font), U+2744 at "
+                       "column 1\n"),
        })
     EXPECT_NE(report.find(line), std::string::npos) << line << " in\n" << report;
 
