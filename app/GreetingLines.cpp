@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "font/Cp1252.h"
@@ -52,18 +51,88 @@ std::string CodePointName(char32_t codePoint) {
   return name;
 }
 
+// "\n", "\r\n" and a lone "\r" each end a line.
 std::vector<std::string_view> SplitLines(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::vector<std::string_view> lines;
   while (!text.empty()) {
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
+    const size_t end = text.find_first_of("\r\n");
+    lines.push_back(text.substr(0, end));
     if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
+    const size_t endLength = text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+    text.remove_prefix(end + endLength);
   }
   return lines;
+}
+
+std::string LineName(size_t index) { return "line " + std::to_string(index + 1); }
+
+std::string UnshownWarning(size_t index, size_t count, char32_t first, size_t firstColumn) {
+  const std::string where = CodePointName(first) + " at column " + std::to_string(firstColumn);
+  return LineName(index) + ": " +
+         (count == 1
+              ? "1 character shows as \"?\" (no glyph in the card's font), " + where
+              : std::to_string(count) + " characters show as \"?\" (no glyph in the card's font), the first " + where);
+}
+
+GreetingLinesRead Refused(std::string error) {
+  GreetingLinesRead read;
+  read.Error = std::move(error);
+  return read;
+}
+
+// Converts one line into `shown`, adding its warning to `read`; false, with the reason in `error`, when
+// the line is too long or not UTF-8.
+bool ConvertLine(std::string_view line, size_t index, std::string& shown, GreetingLinesRead& read,
+                 std::string& error) {
+  size_t unshown = 0, firstColumn = 0;
+  char32_t first = 0;
+  size_t column = 1;
+  for (size_t at = 0; at < line.size(); ++column) {
+    if (column > kMaxGreetingLineCharacters) {
+      error = LineName(index) + " is longer than " + std::to_string(kMaxGreetingLineCharacters) +
+                   " characters; a card shows at most " + std::to_string(kMaxGreetingLineCharacters) + " on a line";
+      return false;
+    }
+    const std::optional<char32_t> codePoint = NextCodePoint(line, at);
+    if (!codePoint) {
+      error = LineName(index) + " is not UTF-8 text (a bad byte at column " + std::to_string(column) +
+                   "); save the file as UTF-8 text";
+      return false;
+    }
+    if (const std::optional<uint8_t> code = font::UnicodeToPrintableCp1252(*codePoint)) {
+      shown += char(*code);
+    } else {
+      shown += '?';
+      if (unshown++ == 0) first = *codePoint, firstColumn = column;
+    }
+  }
+  if (unshown > 0) read.Warnings.push_back(UnshownWarning(index, unshown, first, firstColumn));
+  read.UnshownCharacters += unshown;
+  return true;
+}
+
+// The conversion of the whole text, or of its first bytes when `cutShort` (the file is larger than any
+// card's): then the first fault in them is the reason, else the size.
+GreetingLinesRead Convert(std::string_view utf8, bool cutShort) {
+  GreetingLinesRead read;
+  std::vector<std::string_view> lines = SplitLines(utf8);
+  while (lines.size() > kGreetingLineCount && lines.back().empty()) lines.pop_back();
+  if (lines.size() > kGreetingLineCount)
+    return Refused((cutShort ? "more than " + std::to_string(kGreetingLineCount) : std::to_string(lines.size())) +
+                   " lines; a card shows at most " + std::to_string(kGreetingLineCount));
+  // In the bytes of a file cut short, the line at the cut is longer than a line may be (the file limit
+  // leaves room for thirteen of the longest), so its cut end is never read as a fault of its own.
+  std::string error;
+  for (size_t l = 0; l < lines.size(); ++l)
+    if (!ConvertLine(lines[l], l, read.Lines[l], read, error)) return Refused(error);
+  // What makes the file so large then is empty lines after the last one shown.
+  if (cutShort)
+    return Refused("larger than " + std::to_string(kMaxGreetingFileBytes) + " bytes, with empty lines from " +
+                   LineName(kGreetingLineCount) + " on; " + std::to_string(kGreetingLineCount) + " lines of " +
+                   std::to_string(kMaxGreetingLineCharacters) + " characters take less");
+  read.Ok = true;
+  return read;
 }
 
 }  // namespace
@@ -81,37 +150,7 @@ std::string DesignedGreetingLinesText() {
   return text;
 }
 
-GreetingLinesRead ConvertGreetingLines(std::string_view utf8) {
-  GreetingLinesRead read;
-  std::vector<std::string_view> lines = SplitLines(utf8);
-  while (lines.size() > kGreetingLineCount && lines.back().empty()) lines.pop_back();
-  if (lines.size() > kGreetingLineCount) {
-    read.Error = std::to_string(lines.size()) + " lines; a card shows at most " + std::to_string(kGreetingLineCount);
-    return read;
-  }
-  for (size_t l = 0; l < lines.size(); ++l) {
-    const std::string_view line = lines[l];
-    std::string& shown = read.Lines[l];
-    size_t column = 1;
-    for (size_t at = 0; at < line.size(); ++column) {
-      const std::optional<char32_t> codePoint = NextCodePoint(line, at);
-      if (!codePoint) {
-        read.Error = "line " + std::to_string(l + 1) + " is not UTF-8 text (a bad byte at column " +
-                     std::to_string(column) + ")";
-        return read;
-      }
-      if (const std::optional<uint8_t> code = font::UnicodeToPrintableCp1252(*codePoint)) {
-        shown += char(*code);
-      } else {
-        shown += '?';
-        read.Warnings.push_back("line " + std::to_string(l + 1) + ", column " + std::to_string(column) + ": " +
-                                CodePointName(*codePoint) + " has no glyph in the card's font; it shows as \"?\"");
-      }
-    }
-  }
-  read.Ok = true;
-  return read;
-}
+GreetingLinesRead ConvertGreetingLines(std::string_view utf8) { return Convert(utf8, false); }
 
 GreetingLinesRead ReadGreetingLinesFile(const std::string& fileName) {
   GreetingLinesRead read;
@@ -121,12 +160,14 @@ GreetingLinesRead ReadGreetingLinesFile(const std::string& fileName) {
     return read;
   }
   std::ifstream in(fileName, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in) {
+  std::string bytes(kMaxGreetingFileBytes + 1, '\0');
+  in.read(bytes.data(), std::streamsize(bytes.size()));
+  if (in.bad() || (in.fail() && !in.eof())) {
     read.Error = fileName + ": cannot be read (" + std::strerror(errno) + ")";
     return read;
   }
-  read = ConvertGreetingLines(bytes);
+  bytes.resize(size_t(in.gcount()));
+  read = Convert(bytes, bytes.size() > kMaxGreetingFileBytes);
   if (!read.Ok) read.Error = fileName + ": " + read.Error;
   for (std::string& warning : read.Warnings) warning = fileName + ": " + warning;
   return read;

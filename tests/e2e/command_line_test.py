@@ -23,7 +23,15 @@ def cases(folder):
     """(arguments, exit code, pattern the output must match); output is stdout for 0, stderr otherwise."""
     fourteen = write(folder, "fourteen.txt", b"".join(b"line %d\n" % i for i in range(14)))
     bad_utf8 = write(folder, "bad.txt", b"Feliz\nA\xf1o\n")
-    snowman = write(folder, "snow.txt", "Feliz A\u00f1o \u2603\n".encode())
+    snowman = write(folder, "snow.txt", "Feliz A\u00f1o \u2603 \u2603\n".encode())
+    old_mac = write(folder, "old mac.txt", b"".join(b"line %d\r" % i for i in range(14)))
+    # Files far larger than any card's are refused from their first bytes, at once: one long line (1 GB,
+    # sparse) and, in a media folder's saludo.txt, a line of NUL bytes.
+    huge = write(folder, "huge.txt", b"Feliz\n")
+    os.truncate(huge, 1 << 30)
+    card = os.path.join(folder, "card")
+    os.mkdir(card)
+    write(card, "saludo.txt", b"\0" * (10 << 20))
     return [
         (["--help"], 0, r"Usage: darorad \[OPTIONS\].*--media DIR.*--record FILE"),
         (["--version"], 0, r"^darorad \d+\.\d+\.\d+\n$"),
@@ -38,9 +46,14 @@ def cases(folder):
         (["--media", os.path.join(folder, "no such folder")], 2, r"no such folder"),
         (["--lines", os.path.join(folder, "missing.txt")], 2, r"missing\.txt"),
         (["--lines", fourteen], 2, r"14 lines.*at most 13"),
-        (["--lines", bad_utf8], 2, r"line 2 is not UTF-8"),
-        # Characters without a glyph are warned about before the window, which the missing display stops.
-        (["--lines", snowman], 1, r"warning: .*snow\.txt: line 1, column 11: U\+2603.*\n.*no display"),
+        (["--lines", bad_utf8], 2, r"line 2 is not UTF-8 text \(a bad byte at column 2\); save the file as UTF-8 text"),
+        (["--lines", old_mac], 2, r"old mac\.txt: 14 lines.*at most 13"),
+        (["--lines", huge], 2, r"huge\.txt: line 2 is longer than 400 characters"),
+        (["--media", card], 2, r"saludo\.txt: line 1 is longer than 400 characters"),
+        # Characters without a glyph are warned about before the window, which the missing display stops:
+        # one warning for the line.
+        (["--lines", snowman], 1, r"^darorad: warning: .*snow\.txt: line 1: 2 characters show as \"\?\" .*"
+                                  r"the first U\+2603 at column 11\n(?!.*warning).*no display"),
     ]
 
 

@@ -90,7 +90,8 @@ TEST(MediaCheck, AnotherMediaFolderWithSkippedFilesATurnedPhotoAndOwnLines) {
            "  " + fotos + "notas.txt: not shown: only *.jpg files are shown",
            "  " + fotos + "viaje/IMG_2.HEIC: not shown: convert to JPEG",
            "  " + media.string() + "/saludo.txt: OK 2 of 13 lines, 1 character(s) shown as \"?\"\n",
-           std::string("line 2, column 1: U+2744"),
+           std::string("saludo.txt: line 2: 1 character shows as \"?\" (no glyph in the card's font), U+2744 at "
+                       "column 1\n"),
        })
     EXPECT_NE(report.find(line), std::string::npos) << line << " in\n" << report;
 
@@ -99,6 +100,16 @@ TEST(MediaCheck, AnotherMediaFolderWithSkippedFilesATurnedPhotoAndOwnLines) {
   EXPECT_FALSE(CheckMediaTree(tooMany, media.string()));
   EXPECT_NE(tooMany.str().find("14 lines; a card shows at most 13; the show would not start"), std::string::npos)
       << tooMany.str();
+
+  // The show's limits and words, from a file's first bytes however large it is (1 GB, sparse).
+  dir.Write("mi tarjeta/saludo.txt", "Hola\n");
+  std::filesystem::resize_file(media / "saludo.txt", uint64_t(1) << 30);
+  std::ostringstream huge;
+  EXPECT_FALSE(CheckMediaTree(huge, media.string()));
+  EXPECT_NE(huge.str().find("saludo.txt: line 2 is longer than 400 characters; a card shows at most 400 on a line; "
+                            "the show would not start"),
+            std::string::npos)
+      << huge.str();
 }
 
 // Music given by name is told by its content; pictures by their name, as the show takes them.

@@ -18,7 +18,7 @@ std::vector<std::string> CheckGreetingLines(const std::string& fileName, bool op
   while (count > 0 && read.Lines[count - 1].empty()) --count;
   std::vector<std::string> lines = {fileName + ": OK " + std::to_string(count) + " of " +
                                     std::to_string(app::kGreetingLineCount) + " lines" +
-                                    (read.Warnings.empty() ? "" : ", " + std::to_string(read.Warnings.size()) +
+                                    (read.UnshownCharacters == 0 ? "" : ", " + std::to_string(read.UnshownCharacters) +
                                                                       " character(s) shown as \"?\"")};
   lines.insert(lines.end(), read.Warnings.begin(), read.Warnings.end());
   return lines;
