@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Where the show finds its media when it is started without --media, end to end: a user's own card in
 $XDG_DATA_HOME/darorad/media is played when the working folder has no media/ (or only a file of that
-name), and the working folder's media/ still comes first when both are there. Each case: start-up without a single box, the clock
-running, Escape ending the show with code 0."""
+name), and the working folder's media/ still comes first when both are there. Each case: start-up
+without a single box, the clock running, Escape ending the show with code 0."""
 import os
 import shutil
 import tempfile

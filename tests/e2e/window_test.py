@@ -142,8 +142,8 @@ def test_a_window_larger_than_the_screen_is_cut_to_the_desktop():
         with Show(args=["--window", "%dx%d" % asked]) as show:
             show.find_window()
             width, height = show.geometry()[2:]
-            check(width <= screen_width and height <= screen_height,
-                  "--window %dx%d made a %dx%d window on a %dx%d screen" % (asked + (width, height, screen_width, screen_height)))
+            check(width <= screen_width and height <= screen_height, "--window %dx%d made a %dx%d window on a %dx%d screen"
+                  % (asked + (width, height, screen_width, screen_height)))
             check(asked[0] > screen_width or width == asked[0], "a width that fits was changed to %d" % width)
             warning = re.search(r"a %dx%d window does not fit on the desktop \((\d+)x(\d+)\); the window is (\d+)x(\d+)"
                                 % asked, show.error_output())
