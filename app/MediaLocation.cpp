@@ -28,7 +28,7 @@ MediaFolder ChooseMediaFolder(const MediaSearchInputs& inputs) {
     folder.searched.push_back(
         (std::filesystem::path(inputs.executableDir) / "../share/darorad/media").lexically_normal().string());
   for (const std::string& place : folder.searched) {
-    if (inputs.exists(place)) {
+    if (inputs.isFolder(place)) {
       folder.path = place;
       folder.found = true;
       return folder;
@@ -36,6 +36,11 @@ MediaFolder ChooseMediaFolder(const MediaSearchInputs& inputs) {
   }
   folder.path = kWorkingFolderMedia;
   return folder;
+}
+
+bool IsFolder(const std::string& place) {
+  std::error_code error;
+  return std::filesystem::is_directory(place, error);
 }
 
 std::string DescribeMediaFolder(const MediaFolder& folder) {
@@ -52,10 +57,7 @@ MediaFolder FindMediaFolder() {
   inputs.xdgDataHome = xdgDataHome ? xdgDataHome : "";
   inputs.home = home ? home : "";
   inputs.executableDir = platform::ExecutableDirectory();
-  inputs.exists = [](const std::string& place) {
-    std::error_code error;
-    return std::filesystem::exists(place, error);
-  };
+  inputs.isFolder = IsFolder;
   return ChooseMediaFolder(inputs);
 }
 

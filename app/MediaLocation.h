@@ -11,7 +11,7 @@ struct MediaSearchInputs {
   std::string xdgDataHome;    // $XDG_DATA_HOME; a relative value is ignored, as the XDG rules say
   std::string home;           // $HOME, for the default ~/.local/share when $XDG_DATA_HOME is not usable
   std::string executableDir;  // the folder of the running program, for an installed or unpacked tree
-  std::function<bool(const std::string&)> exists;  // whether a folder is there
+  std::function<bool(const std::string&)> isFolder;  // whether a folder is there (see IsFolder)
 };
 
 struct MediaFolder {
@@ -20,13 +20,17 @@ struct MediaFolder {
   std::vector<std::string> searched;  // the places looked at, in order
 };
 
-// The first of these that exists: "media" (the working folder's own, as the show always had it), the
+// The first of these that is a folder: "media" (the working folder's own, as the show always had it), the
 // user's card in $XDG_DATA_HOME/darorad/media (default ~/.local/share/darorad/media), the installed
 // default ../share/darorad/media beside the executable's folder. None: "media", so the show's messages
 // name the same files as ever.
 MediaFolder ChooseMediaFolder(const MediaSearchInputs& inputs);
 
-// ChooseMediaFolder with this process's environment, executable and file system.
+// Whether `place` is a folder, or a link to one; a file, a link to anything else, a broken link or
+// nothing is not.
+bool IsFolder(const std::string& place);
+
+// ChooseMediaFolder with this process's environment, executable and file system (IsFolder).
 MediaFolder FindMediaFolder();
 
 // The order above in words, for the programs' --help.

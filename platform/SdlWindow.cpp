@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/Desktop.h"
@@ -37,11 +38,29 @@ void StopVideo() { SDL_Quit(); }
 
 std::string LastVideoError() { return SDL_GetError(); }
 
+namespace {
+
+// A normal window no larger than the usable desktop of the display it is centred on (the first): a
+// larger one costs memory and frame rate and shows nothing more.
+void FitOnDesktop(WindowPlacement& placement) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  const int width = std::min(placement.Width, usable.w), height = std::min(placement.Height, usable.h);
+  if (width == placement.Width && height == placement.Height) return;
+  std::fprintf(stderr, "darorad: a %dx%d window does not fit on the desktop (%dx%d); the window is %dx%d\n",
+               placement.Width, placement.Height, usable.w, usable.h, width, height);
+  placement.Width = width;
+  placement.Height = height;
+}
+
+}  // namespace
+
 SdlWindow::SdlWindow(const std::string& caption, WindowPlacement restored, WindowMode mode) : mode_(mode) {
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
   if (mode == WindowMode::Normal) {
     flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
     restored.Left = restored.Top = SDL_WINDOWPOS_CENTERED;
+    FitOnDesktop(restored);
   }
   for (int depth : {32, 24, 16}) {
     SDL_GL_ResetAttributes();

@@ -32,7 +32,8 @@ class SdlWindow final : public Window {
   // Creates the window hidden, asking OpenGL for a double-buffered RGBA format with 8 bits per colour and
   // a 32-bit depth buffer, else the closest depth offered (24, then 16). Without any OpenGL format the
   // window is made without one. CoveringScreen: borderless at the restored placement. Normal: decorated
-  // and resizable, restored.Width x restored.Height, centred on the display (Left and Top unused).
+  // and resizable, restored.Width x restored.Height, centred on the display (Left and Top unused); a side
+  // larger than the desktop's usable area is cut to it, with a warning on standard error.
   SdlWindow(const std::string& caption, WindowPlacement restored, WindowMode mode = WindowMode::CoveringScreen);
   ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;

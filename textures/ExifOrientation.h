@@ -11,7 +11,10 @@ namespace textures {
 
 // The orientation tag of the JPEG's first EXIF segment, 1 to 8 (1: stored upright). 1 as well when the
 // file has no such segment before its image data, the segment does not parse, the tag is missing or
-// holds anything but one SHORT from 1 to 8. Reads only the marker segments before the image data.
+// holds anything but one SHORT from 1 to 8, and when the segment is not among the file's first 64
+// segments or does not start within its first MiB (fill bytes included): the search stops there. 1 too
+// once the program is quitting (platform::QuitRequested). Reads the marker segments before the image
+// data in windows of 16 KiB, and skips the segments it passes over unread.
 int ReadExifOrientation(ByteSource& source);
 
 // As DecodeJpegFile, then a picture whose orientation is 2 to 8 turned upright (see TurnUpright).

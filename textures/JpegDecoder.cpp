@@ -58,29 +58,33 @@ void ErrorExit(j_common_ptr cinfo) {
 
 void OutputMessage(j_common_ptr) {}
 
+// Ends the decode with the quit request's message.
+[[noreturn]] void StopForQuit(Session* s) {
+  s->stop = Stop::Quit;
+  std::snprintf(s->message, sizeof s->message, "decoding stopped: the program is quitting");
+  longjmp(s->escape, 1);
+}
+
 // libjpeg calls this between pieces of work (an iMCU row, a marker, a batch of output rows): the decode
 // waits there while work is paused, and ends soon after a quit request or once a scan beyond the limit
 // starts.
 void ProgressMonitor(j_common_ptr cinfo) {
   Session* s = SessionOf(cinfo);
   platform::PausePoint();
-  if (platform::QuitRequested()) {
-    s->stop = Stop::Quit;
-    std::snprintf(s->message, sizeof s->message, "decoding stopped: the program is quitting");
-  } else if (s->cinfo.input_scan_number > s->maxScans) {
-    s->stop = Stop::TooManyScans;
-    std::snprintf(s->message, sizeof s->message, "more than %d scans, more than any encoder writes", s->maxScans);
-  } else {
-    return;
-  }
+  if (platform::QuitRequested()) StopForQuit(s);
+  if (s->cinfo.input_scan_number <= s->maxScans) return;
+  s->stop = Stop::TooManyScans;
+  std::snprintf(s->message, sizeof s->message, "more than %d scans, more than any encoder writes", s->maxScans);
   longjmp(s->escape, 1);
 }
 
 void InitSource(j_decompress_ptr) {}
 void TermSource(j_decompress_ptr) {}
 
+// Also where a quit request ends the reading of the markers, which libjpeg does without progress calls.
 boolean FillInputBuffer(j_decompress_ptr cinfo) {
   Session* s = SessionOf(cinfo);
+  if (platform::QuitRequested()) StopForQuit(s);
   const size_t n = s->source->Read(s->position, s->chunk, kChunkSize);
   s->position += n;
   if (n == 0) {
@@ -219,7 +223,10 @@ DecodeResult DecodeJpeg(ByteSource& source, const std::string& fileName, const t
   SessionPtr session = NewSession(source, chunk.data(), limits.MaxJpegScans);
   Session* s = session.get();
 
-  if (!Guarded(s, ReadHeader)) return refused("");
+  if (!Guarded(s, ReadHeader)) {
+    if (s->stop == Stop::Quit) throw TextureError(s->message);
+    return refused("");
+  }
   const uint32_t width = s->cinfo.image_width;
   const uint32_t height = s->cinfo.image_height;
   const uint64_t cost = CostAfterHeader(s->cinfo);

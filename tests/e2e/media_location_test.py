@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Where the show finds its media when it is started without --media, end to end: a user's own card in
-$XDG_DATA_HOME/darorad/media is played when the working folder has no media/, and the working folder's
-media/ still comes first when both are there. Each case: start-up without a single box, the clock
-running, Escape ending the show with code 0."""
+$XDG_DATA_HOME/darorad/media is played when the working folder has no media/ (or only a file of that
+name), and the working folder's media/ still comes first when both are there. Each case: start-up
+without a single box, the clock running, Escape ending the show with code 0."""
 import os
 import shutil
 import tempfile
@@ -39,6 +39,21 @@ def test_user_card_without_working_folder_media():
         shutil.rmtree(root, ignore_errors=True)
 
 
+def test_a_file_named_media_does_not_hide_the_user_card():
+    root = tempfile.mkdtemp(prefix="darorad-e2e-")
+    try:
+        data_home = os.path.join(root, "data")
+        os.makedirs(os.path.join(data_home, "darorad"))
+        card_in(os.path.join(data_home, "darorad"))
+        working = os.path.join(root, "elsewhere")
+        os.makedirs(working)
+        with open(os.path.join(working, "media"), "w") as stray:
+            stray.write("a file, not a folder\n")
+        play_without_boxes(working, data_home)
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
 def test_working_folder_media_comes_first():
     root = tempfile.mkdtemp(prefix="darorad-e2e-")
     try:
@@ -53,4 +68,5 @@ def test_working_folder_media_comes_first():
 
 
 if __name__ == "__main__":
-    main([test_user_card_without_working_folder_media, test_working_folder_media_comes_first])
+    main([test_user_card_without_working_folder_media, test_a_file_named_media_does_not_hide_the_user_card,
+          test_working_folder_media_comes_first])

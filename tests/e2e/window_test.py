@@ -136,6 +136,26 @@ def test_a_box_naming_a_photo_under_deep_folders_shows_within_the_screen():
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def test_a_window_larger_than_the_screen_is_cut_to_the_desktop():
+    screen_width, screen_height = screen_size()
+    for asked in ((16384, 16384), (640, 16384)):
+        with Show(args=["--window", "%dx%d" % asked]) as show:
+            show.find_window()
+            width, height = show.geometry()[2:]
+            check(width <= screen_width and height <= screen_height, "--window %dx%d made a %dx%d window on a %dx%d screen"
+                  % (asked + (width, height, screen_width, screen_height)))
+            check(asked[0] > screen_width or width == asked[0], "a width that fits was changed to %d" % width)
+            warning = re.search(r"a %dx%d window does not fit on the desktop \((\d+)x(\d+)\); the window is (\d+)x(\d+)"
+                                % asked, show.error_output())
+            check(warning, "no warning naming the size used: %r" % show.error_output())
+            used = (int(warning.group(3)), int(warning.group(4)))
+            check(used == (min(asked[0], int(warning.group(1))), min(asked[1], int(warning.group(2)))),
+                  "the size used %s is not the asked one cut to the desktop" % (used,))
+            check(used[0] <= screen_width and used[1] <= screen_height, "the size used %s exceeds the screen" % (used,))
+            show.key("Escape")
+            check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
+
+
 def test_escape_ends_with_code_zero():
     with Show() as show:
         show.find_window()
@@ -183,6 +203,7 @@ if __name__ == "__main__":
           test_focus_loss_after_a_start_up_box_still_pauses,
           test_without_opengl_the_window_is_black_and_stays_black,
           test_a_box_naming_a_photo_under_deep_folders_shows_within_the_screen,
+          test_a_window_larger_than_the_screen_is_cut_to_the_desktop,
           test_escape_ends_with_code_zero,
           test_other_keys_do_nothing_and_escape_with_modifier_closes,
           test_sigterm_sigint_and_sighup_run_the_teardown_and_exit_zero,

@@ -1,6 +1,9 @@
 // Photos turned upright by their EXIF orientation, and photos cut to the shown 4:3 shape.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -9,6 +12,8 @@
 
 #include "ExifSegment.h"
 #include "TempDir.h"
+#include "platform/QuitRequest.h"
+#include "tests/unit/TextureFixtures.h"
 #include "textures/ExifOrientation.h"
 #include "textures/JpegDecoder.h"
 #include "textures/PictureTransforms.h"
@@ -85,6 +90,13 @@ std::string WriteTagged(const TempDir& dir, const std::string& name, const std::
   return file;
 }
 
+Bytes operator+(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+Bytes RedOverBlue8x6() { return EncodeJpeg(8, 6, TwoBands(8, 6, {250, 10, 10}, {10, 10, 250}).data(), 90); }
+
 // The colour at the centre of block (column, row) of a bottom-up RGBA picture, rows counted from the top.
 std::vector<int> BlockCentre(const PixelBuffer& picture, int column, int row) {
   const uint32_t x = uint32_t(column * kBlock + kBlock / 2), yFromTop = uint32_t(row * kBlock + kBlock / 2);
@@ -147,6 +159,75 @@ TEST(PhotoOrientation, UntaggedAndUprightFilesAreUntouched) {
     MemorySource source(bytes);
     EXPECT_EQ(ReadExifOrientation(source), 1);
   }
+}
+
+// Where writers put the EXIF segment, it is found; beyond the search's bounds (64 segments, the first
+// MiB of the file) the picture has no orientation.
+TEST(PhotoOrientation, TheSegmentIsFoundWithinTheSearchBounds) {
+  const Bytes picture = RedOverBlue8x6();
+  const Bytes jfif = {0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
+  const Bytes xmp = {0xFF, 0xE1, 0, 12, 'h', 't', 't', 'p', ':', '/', '/', 'n', 's', '.'};
+  const Bytes emptySegment = {0xFF, 0xE3, 0, 2};
+  Bytes fullSegment = {0xFF, 0xE3, 0xFF, 0xFF};
+  fullSegment.resize(2 + 0xFFFF, 'x');
+  constexpr size_t kMiB = 1 << 20;
+  // Fill bytes that make the segment after 15 full ones start `distance` bytes from the first MiB.
+  const auto nearTheMiB = [&](long distance) {
+    return Repeated(fullSegment, 15) + Bytes(size_t(long(kMiB) + distance - 2 - 15 * long(fullSegment.size())), 0xFF);
+  };
+  const struct {
+    const char* what;
+    Bytes before;
+    int orientation;
+  } cases[] = {
+      {"right after the start", {}, 6},
+      {"after JFIF, fill bytes and XMP", jfif + Bytes(1000, 0xFF) + xmp, 6},
+      {"after 63 other segments", Repeated(emptySegment, 63), 6},
+      {"after 64 other segments", Repeated(emptySegment, 64), 1},
+      {"starting just within the first MiB", nearTheMiB(-100), 6},
+      {"starting beyond the first MiB", nearTheMiB(100), 1},
+  };
+  for (const auto& c : cases) {
+    const Bytes file = WithMarkersFirst(picture, c.before + ExifOrientationSegment(6, true));
+    MemorySource source(file);
+    EXPECT_EQ(ReadExifOrientation(source), c.orientation) << c.what;
+  }
+}
+
+// Fill bytes or empty segments by the million before the picture: the search reads little, in few
+// reads, and gives up on the orientation; the picture loads as it is stored.
+TEST(PhotoOrientation, HostileMarkersEndTheSearchEarly) {
+  TempDir dir;
+  const Bytes picture = RedOverBlue8x6();
+  for (const HostileRun& run : kHostileRuns) {
+    const Bytes file = WithMarkersFirst(picture, Repeated(run.unit, run.count) + ExifOrientationSegment(6, true));
+    CountingSource source(file);
+    EXPECT_EQ(ReadExifOrientation(source), 1) << run.what;
+    EXPECT_LE(source.reads, 100u) << run.what;
+    EXPECT_LE(source.bytesRead, 2u << 20) << run.what;
+  }
+  const std::string file = dir.File("fill.jpg");
+  const Bytes fill = WithMarkersFirst(picture, Repeated({0xFF}, 20'000'000) + ExifOrientationSegment(6, true));
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(fill.data()), std::streamsize(fill.size()));
+  const DecodeResult result = DecodeUprightJpegFile(file);
+  ASSERT_TRUE(result.Ok()) << result.Failure.Text;
+  EXPECT_EQ(result.Image->Width, 8u);
+  EXPECT_EQ(result.Image->Height, 6u);
+}
+
+// Once the program is quitting the search reads nothing: no orientation. Runs in a child process, since
+// the request cannot be taken back.
+TEST(PhotoOrientationDeathTest, AQuitRequestEndsTheSearch) {
+  const Bytes file = WithMarkersFirst(RedOverBlue8x6(), ExifOrientationSegment(6, true));
+  EXPECT_EXIT(
+      {
+        platform::RequestQuit();
+        CountingSource source(file);
+        const int orientation = ReadExifOrientation(source);
+        std::fprintf(stderr, "orientation %d after %zu reads\n", orientation, source.reads);
+        _exit(orientation == 1 && source.reads == 0 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // A bottom-up RGB picture whose pixel (x, y from the bottom) holds x and y.

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
+#include <string>
 #include <vector>
 
+#include "textures/ByteSource.h"
 #include "tools/media/JpegWriter.h"
 
 #include <stdio.h>
@@ -103,6 +106,56 @@ inline size_t FindMarker(const Bytes& jpeg, uint8_t code) {
     if (jpeg[i] == 0xFF && jpeg[i + 1] == code) return i + 2;
   return size_t(-1);
 }
+
+// The JPEG with `markers` put right after its start-of-image marker.
+inline Bytes WithMarkersFirst(const Bytes& jpeg, const Bytes& markers) {
+  Bytes out(jpeg.begin(), jpeg.begin() + 2);
+  out.insert(out.end(), markers.begin(), markers.end());
+  out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+  return out;
+}
+
+// What a hostile file puts before a valid picture: `count` copies of `unit` (fill bytes 0xFF, or a
+// small segment).
+inline Bytes Repeated(const Bytes& unit, size_t count) {
+  Bytes out;
+  out.reserve(unit.size() * count);
+  for (size_t i = 0; i < count; ++i) out.insert(out.end(), unit.begin(), unit.end());
+  return out;
+}
+
+// The runs a hostile file puts before its picture, each about 20 MB: fill bytes, or five million empty
+// segments of a kind no decoder reads (an APP3, a comment).
+struct HostileRun {
+  const char* what;
+  Bytes unit;
+  size_t count;
+};
+inline const HostileRun kHostileRuns[] = {
+    {"20 MB of fill bytes", {0xFF}, 20'000'000},
+    {"5 million empty APP3 segments", {0xFF, 0xE3, 0, 2}, 5'000'000},
+    {"5 million empty comments", {0xFF, 0xFE, 0, 2}, 5'000'000},
+};
+
+// Bytes in memory read through the decoders' source interface, counting the reads made.
+class CountingSource final : public textures::ByteSource {
+ public:
+  explicit CountingSource(std::span<const uint8_t> bytes) : memory_(bytes) {}
+  uint64_t Size() const override { return memory_.Size(); }
+  size_t Read(uint64_t offset, void* dst, size_t count) override {
+    ++reads;
+    const size_t n = memory_.Read(offset, dst, count);
+    bytesRead += n;
+    return n;
+  }
+  const std::string& IoError() const override { return memory_.IoError(); }
+
+  size_t reads = 0;
+  uint64_t bytesRead = 0;
+
+ private:
+  textures::MemorySource memory_;
+};
 
 // width x height grey pixels of noise.
 inline Bytes GreyNoise(int width, int height) {

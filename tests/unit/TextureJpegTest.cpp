@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "TempDir.h"
+#include "platform/QuitRequest.h"
 #include "tests/unit/TextureFixtures.h"
 #include "textures/JpegDecoder.h"
 
@@ -189,6 +194,51 @@ TEST(JpegDecoder, DataRejectedAfterTheHeaderThrowsTheDecodersMessage) {
   } catch (const TextureError& e) {
     EXPECT_STREQ(e.what(), "Huffman table 0x03 was not defined");
   }
+}
+
+// Fill bytes or empty segments by the million before the picture are read in large chunks, each byte
+// once, and the picture behind them loads.
+TEST(JpegDecoder, MarkersBeforeThePictureAreReadInLargeChunks) {
+  const Bytes picture = RedOverBlue(8, 6);
+  for (const HostileRun& run : kHostileRuns) {
+    const Bytes file = WithMarkersFirst(picture, Repeated(run.unit, run.count));
+    CountingSource source(file);
+    const DecodeResult r = DecodeJpeg(source, "p.jpg", kUnlimited);
+    ASSERT_TRUE(r.Ok()) << run.what;
+    EXPECT_EQ(r.Image->Width, 8u) << run.what;
+    EXPECT_EQ(r.Image->Height, 6u) << run.what;
+    EXPECT_LE(source.reads, file.size() / 16384 + 2) << run.what;
+    EXPECT_LE(source.bytesRead, file.size()) << run.what;
+  }
+}
+
+// A quit request ends a decode while libjpeg is still reading the markers, which it does without
+// calling the progress monitor; the header alone (for the decode's cost) stops as well. Runs in a child
+// process, since the request cannot be taken back.
+TEST(JpegDecoderDeathTest, AQuitRequestStopsTheReadingOfTheMarkers) {
+  const Bytes file = WithMarkersFirst(RedOverBlue(8, 6), Repeated({0xFF}, 20'000'000));
+  EXPECT_EXIT(
+      {
+        platform::RequestQuit();
+        CountingSource decoded(file);
+        try {
+          DecodeJpeg(decoded, "p.jpg", kUnlimited);
+          std::fprintf(stderr, "the picture loaded after %zu reads\n", decoded.reads);
+          _exit(1);
+        } catch (const TextureError& e) {
+          if (std::strcmp(e.what(), "decoding stopped: the program is quitting") != 0 || decoded.reads > 1) {
+            std::fprintf(stderr, "\"%s\" after %zu reads\n", e.what(), decoded.reads);
+            _exit(1);
+          }
+        }
+        CountingSource header(file);
+        if (textures::JpegDecodeCost(header) || header.reads > 1) {
+          std::fprintf(stderr, "the header gave a cost after %zu reads\n", header.reads);
+          _exit(1);
+        }
+        _exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(JpegDecoder, DecodesOnSeveralThreadsAtOnce) {
