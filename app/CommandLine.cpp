@@ -122,8 +122,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                  "media folder or the built-in lines")
       ->type_name("FILE");
   CLI::Option* windowOption =
-      cli.add_option("--window", window, "Play in a normal window (default 1280x720) instead of full screen; "
-                                         "F11 toggles full screen")
+      cli.add_option("--window", window,
+                     "Play in a normal window (default 1280x720, each side " + Range(1, kMaxWindowSide) +
+                         ") instead of full screen; F11 toggles full screen")
           ->expected(0, 1)
           ->default_str(kNoValue)
           ->type_name("[WxH]");

@@ -164,7 +164,9 @@ TEST(CommandLine, TheHelpStatesTheLimitsTheRefusalsUse) {
   EXPECT_NE(app::ParseCommandLine({"--record", "a.mkv", "--size", "1x1"}).Text.find(sides), std::string::npos);
   EXPECT_NE(app::ParseCommandLine({"--record", "a.mkv", "--fps", "9999"}).Text.find(fps), std::string::npos);
   EXPECT_NE(app::ParseCommandLine({"--record", "a.mkv", "--length", "1e6"}).Text.find(length), std::string::npos);
-  EXPECT_EQ(help.find('\0'), std::string::npos);
+  EXPECT_NE(help.find("each side 1 to 16384"), std::string::npos);
+  EXPECT_NE(app::ParseCommandLine({"--window", "16385x600"}).Text.find("each 1 to 16384"), std::string::npos);
+  EXPECT_EQ(help.find('\0'), std::string::npos) << "the marker of a --window without a value is shown";
 }
 
 TEST(CommandLine, HelpAndVersion) {
