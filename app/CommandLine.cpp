@@ -182,7 +182,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (recordSettings[2]->count() > 0) recording.LengthSeconds = ParseLength(length);
       // What the recorder would refuse (the file's ending, an odd size for H.264...) is refused here, with
       // the other bad values.
-      if (const std::string refusal = record::RefusalOf(RequestOf(recording)); !refusal.empty()) throw BadValue(refusal);
+      if (const std::string refusal = record::RefusalOf(RequestOf(recording)); !refusal.empty())
+        throw BadValue(refusal);
       options.Record = recording;
     }
   } catch (const CLI::CallForHelp&) {

@@ -15,8 +15,9 @@ bool ScreenSaverEnabled();
 void SetScreenSaverActive(bool active);
 
 // Termination requests (SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM and SIGXCPU) sent
-// before the window system's handlers are in place would end the process at once, without its teardown. Held from the program's first step, they wait, and are
-// delivered once accepted (StartVideo accepts them as soon as SDL turns them into quit events).
+// before the window system's handlers are in place would end the process at once, without its teardown.
+// Held from the program's first step, they wait, and are delivered once accepted (StartVideo accepts them
+// as soon as SDL turns them into quit events). A recording keeps them held and polls for them.
 // Once accepted, a request also sets the process-wide quit request (platform/QuitRequest.h); SIGHUP is
 // taken as SIGTERM, and the window system turns SIGINT and SIGTERM into a close request; the others end
 // the process as they always do.
