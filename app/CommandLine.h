@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "record/RecordRequest.h"
+
 namespace app {
 
 // How a photo's shape meets the 4:3 the strips and metaballs were drawn for.
@@ -48,6 +50,9 @@ constexpr int kUsageExitCode = 2;
 // Parses the arguments after the program's name. Pure: reads no file and opens nothing, so a path
 // that does not exist is found by whoever opens it.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The recorder's request for the recording options.
+record::RecordRequest RequestOf(const RecordOptions& options);
 
 // The text shown for a refused command line: "darorad: " + the reason, then a line pointing at --help.
 std::string RefusalText(const std::string& reason);

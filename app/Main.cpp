@@ -16,13 +16,7 @@ namespace {
 
 // Writes the show to options.Record->File instead of showing it; returns the exit status.
 int RecordShow(const app::Options& options, const app::CardSetup& card) {
-  record::RecordRequest request;
-  request.Path = options.Record->File;
-  request.Width = options.Record->Width;
-  request.Height = options.Record->Height;
-  request.Fps = options.Record->Fps;
-  request.LengthSeconds = options.Record->LengthSeconds;
-  return app::RunRecording(request, app::ShowInputsOf(options, card));
+  return app::RunRecording(app::RequestOf(*options.Record), app::ShowInputsOf(options, card));
 }
 
 int PlayShow(const app::Options& options, const app::CardSetup& card) {
@@ -69,10 +63,13 @@ int main(int argc, char** argv) {
     case app::ParsedCommandLine::Action::Run:
       break;
   }
+  // A recording ends only when it is finished, fails or is asked to: a reader of standard error that
+  // went away or a file size limit is a failed write, not the end of the process.
+  if (command.Values.Record) platform::ReportFailedWrites();
   app::CardSetup card;
   std::string error;
   if (!app::SetUpCard(command.Values, card, error)) {
-    std::fprintf(stderr, "%s\n", app::RefusalText(error).c_str());
+    std::fprintf(stderr, "darorad: %s\n", error.c_str());  // about a file, not the options: no hint
     return app::kUsageExitCode;
   }
   for (const std::string& warning : card.Warnings) std::fprintf(stderr, "darorad: warning: %s\n", warning.c_str());

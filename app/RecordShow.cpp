@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -107,8 +106,7 @@ int RunRecording(const record::RecordRequest& request, ShowInputs inputs) {
       return 0;
     case record::RecordOutcome::End::Interrupted:
       std::fprintf(stderr, "darorad: recording stopped (%s); %s was not written\n",
-                   outcome.Signal == SIGINT ? "SIGINT" : outcome.Signal == SIGTERM ? "SIGTERM" : "SIGHUP",
-                   request.Path.c_str());
+                   platform::SignalName(outcome.Signal).c_str(), request.Path.c_str());
       return 128 + outcome.Signal;
     case record::RecordOutcome::End::Failed:
       break;

@@ -37,7 +37,8 @@
 //   ReadModuleFile      (a recording's sound)
 // OffscreenContext      OpenGL without a window or display: EGL, a       OffscreenContext.cpp GlTestContext (tests/
 //                       framebuffer object, pixel-buffer read-back                            support) over it
-// TakeTerminationRequest SIGINT/SIGTERM polled while held (recording)    System.cpp          -
+// TakeTerminationRequest termination signals polled while held          System.cpp          -
+//   ReportFailedWrites  (recording); SIGPIPE, SIGXFSZ ignored
 //
 // Every call comes from the user-interface thread, except QuitRequested, PausePoint, OpenRegularFile and
 // AvailableMemoryBytes, which decoding threads call too; the audio rendering runs on SDL's audio thread.

@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <string>
 #include <thread>
 
 #include "platform/QuitRequest.h"
@@ -34,12 +35,13 @@ void SetScreenSaverActive(bool active) {
 }
 
 namespace {
+// The signals whose default action ends the process and that someone sends to end it. Left out: SIGPIPE
+// and SIGXFSZ (a failed write, see ReportFailedWrites), SIGPROF and SIGVTALRM (the timers of profilers in
+// the process), and the ones that report a fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT...).
 sigset_t TerminationSignals() {
   sigset_t set;
   sigemptyset(&set);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGHUP);
+  for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU}) sigaddset(&set, sig);
   return set;
 }
 
@@ -79,6 +81,16 @@ int TakeTerminationRequest() {
   const timespec now{0, 0};
   const int signal = sigtimedwait(&set, nullptr, &now);
   return signal > 0 ? signal : 0;
+}
+
+void ReportFailedWrites() {
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+std::string SignalName(int sig) {
+  const char* abbreviation = sigabbrev_np(sig);
+  return abbreviation ? std::string("SIG") + abbreviation : "signal " + std::to_string(sig);
 }
 
 unsigned UsableProcessorCount() {

@@ -1,5 +1,6 @@
 // The mouse cursor over the show and the screen-saver switch.
 #pragma once
+#include <string>
 
 namespace platform {
 
@@ -13,10 +14,13 @@ bool ScreenSaverEnabled();
 // it until the process ends). The user's stored settings are never written.
 void SetScreenSaverActive(bool active);
 
-// Termination requests (SIGINT, SIGTERM, and SIGHUP, which is taken as SIGTERM) sent before the window system's handlers are in place would end
-// the process at once, without its teardown. Held from the program's first step, they wait, and are
-// delivered once accepted (StartVideo accepts them as soon as SDL turns them into quit events).
-// Once accepted, a request also sets the process-wide quit request (platform/QuitRequest.h).
+// Termination requests (SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM and SIGXCPU) sent
+// before the window system's handlers are in place would end the process at once, without its teardown.
+// Held from the program's first step, they wait, and are delivered once accepted (StartVideo accepts them
+// as soon as SDL turns them into quit events). A recording keeps them held and polls for them.
+// Once accepted, a request also sets the process-wide quit request (platform/QuitRequest.h); SIGHUP is
+// taken as SIGTERM, and the window system turns SIGINT and SIGTERM into a close request; the others end
+// the process as they always do.
 void HoldTerminationRequests();
 void AcceptTerminationRequests();
 
@@ -27,6 +31,13 @@ bool QuitPending();
 // While they are held: the signal number of a termination request that has arrived since the last call
 // (taking it), or 0. Returns at once. For a run with no window system, which polls instead of handling.
 int TakeTerminationRequest();
+
+// From now on a write to a closed pipe (standard error read by a program that has ended) or past the file
+// size limit fails with its error (EPIPE, EFBIG) for the writer to report, instead of ending the process.
+void ReportFailedWrites();
+
+// "SIGTERM" for SIGTERM; "signal N" for a number without a name.
+std::string SignalName(int sig);
 
 // Processors this process may run on (its affinity mask), at least 1.
 unsigned UsableProcessorCount();

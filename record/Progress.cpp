@@ -21,15 +21,25 @@ std::string Clock(double seconds) {
 
 }  // namespace
 
-std::string ProgressLine(int64_t done, int64_t total, double elapsedSeconds) {
+std::optional<double> RecentRate(const std::deque<FramesAt>& history) {
+  if (history.size() < 2) return std::nullopt;
+  const FramesAt& newest = history.back();
+  size_t from = 0;
+  while (from + 1 < history.size() - 1 && history[from + 1].Seconds <= newest.Seconds - kRateWindowSeconds) ++from;
+  const double span = newest.Seconds - history[from].Seconds;
+  const int64_t frames = newest.Frames - history[from].Frames;
+  if (span < kMinRateSpanSeconds || frames <= 0) return std::nullopt;
+  return double(frames) / span;
+}
+
+std::string ProgressLine(int64_t done, int64_t total, std::optional<double> framesPerSecond) {
   char text[160];
   const int percent = total > 0 ? int(done * 100 / total) : 100;
   int length = std::snprintf(text, sizeof text, "recording: %lld/%lld frames (%d%%)", static_cast<long long>(done),
                              static_cast<long long>(total), percent);
-  if (done > 0 && elapsedSeconds > 0) {
-    const double rate = double(done) / elapsedSeconds;
-    std::snprintf(text + length, sizeof text - size_t(length), ", %.1f frames/s, %s left", rate,
-                  Clock(double(total - done) / rate).c_str());
+  if (framesPerSecond && *framesPerSecond > 0) {
+    std::snprintf(text + length, sizeof text - size_t(length), ", %.1f frames/s, %s left", *framesPerSecond,
+                  Clock(double(total - done) / *framesPerSecond).c_str());
   }
   return text;
 }
@@ -49,17 +59,22 @@ ProgressReport::ProgressReport(std::FILE* out, int64_t total)
 void ProgressReport::Update(int64_t done) {
   if (!out_) return;
   const auto now = std::chrono::steady_clock::now();
-  const double elapsed = std::chrono::duration<double>(now - start_).count();
+  const double seconds = std::chrono::duration<double>(now - start_).count();
+  if (done > 0) {
+    history_.push_back({done, seconds});
+    while (history_.size() > 2 && history_[1].Seconds <= seconds - kRateWindowSeconds) history_.pop_front();
+  }
+  const std::optional<double> rate = RecentRate(history_);
   if (terminal_) {
     if (done < total_ && now - lastPrint_ < std::chrono::milliseconds(200)) return;
     lastPrint_ = now;
-    std::fprintf(out_, "\r%s\x1b[K", ProgressLine(done, total_, elapsed).c_str());
+    std::fprintf(out_, "\r%s\x1b[K", ProgressLine(done, total_, rate).c_str());
     lineOpen_ = true;
   } else {
     const int tenth = total_ > 0 ? int(done * 10 / total_) : 10;
     if (tenth == lastTenth_) return;
     lastTenth_ = tenth;
-    std::fprintf(out_, "%s\n", ProgressLine(done, total_, elapsed).c_str());
+    std::fprintf(out_, "%s\n", ProgressLine(done, total_, rate).c_str());
   }
   std::fflush(out_);
 }

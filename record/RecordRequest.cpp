@@ -40,15 +40,9 @@ const char* AcceptedEndings() {
 }
 
 std::string RefusalOf(const RecordRequest& request) {
-  const std::optional<Container> container = ContainerFor(request.Path);
-  if (!container) return "cannot record to \"" + request.Path + "\": " + AcceptedEndings();
-  if (request.Width < 2 || request.Height < 2 || request.Width > kMaxSide || request.Height > kMaxSide)
+  if (request.Width < kMinSide || request.Height < kMinSide || request.Width > kMaxSide || request.Height > kMaxSide)
     return "cannot record at " + std::to_string(request.Width) + "x" + std::to_string(request.Height) +
-           ": each side must be 2 to " + std::to_string(kMaxSide) + " pixels";
-  if (*container == Container::Mp4 && (request.Width % 2 != 0 || request.Height % 2 != 0))
-    return "cannot record .mp4 at " + std::to_string(request.Width) + "x" + std::to_string(request.Height) +
-           ": H.264 needs an even width and height (for example " + std::to_string(request.Width & ~1) + "x" +
-           std::to_string(request.Height & ~1) + "); .webm and .mkv take odd sides too";
+           ": each side must be " + std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) + " pixels";
   if (request.Fps < 1 || request.Fps > kMaxFps)
     return "cannot record at " + std::to_string(request.Fps) + " frames per second: 1 to " +
            std::to_string(kMaxFps) + " are accepted";
@@ -58,6 +52,12 @@ std::string RefusalOf(const RecordRequest& request) {
   if (FrameCount(request) < 1)
     return "cannot record " + Seconds(request.LengthSeconds) + " seconds at " +
            std::to_string(request.Fps) + " frames per second: that is less than one frame";
+  const std::optional<Container> container = ContainerFor(request.Path);
+  if (!container) return "cannot record to \"" + request.Path + "\": " + AcceptedEndings();
+  if (*container == Container::Mp4 && (request.Width % 2 != 0 || request.Height % 2 != 0))
+    return "cannot record .mp4 at " + std::to_string(request.Width) + "x" + std::to_string(request.Height) +
+           ": H.264 needs an even width and height (for example " + std::to_string(request.Width & ~1) + "x" +
+           std::to_string(request.Height & ~1) + "); .webm and .mkv take odd sides too";
   return "";
 }
 

@@ -23,7 +23,9 @@ struct RecordRequest {
 };
 
 constexpr int kAudioRate = 48000;  // samples per second of the recorded sound, stereo
-constexpr int kMaxSide = 8192;     // pixels, either side
+// The limits of a request, stated once: the command line's help and refusals use them too.
+constexpr int kMinSide = 2;        // pixels, either side
+constexpr int kMaxSide = 8192;
 constexpr int kMaxFps = 240;
 constexpr double kMaxLengthSeconds = 24 * 3600;
 
@@ -34,7 +36,7 @@ std::optional<Container> ContainerFor(const std::string& path);
 const char* AcceptedEndings();
 
 // Empty when the request can be recorded; otherwise why not, saying what is accepted. Checks the ending,
-// the size (each side 2 to kMaxSide; even sides for H.264), the frame rate (1 to kMaxFps) and the length
+// the size (each side kMinSide to kMaxSide; even sides for H.264), the frame rate (1 to kMaxFps) and the length
 // (more than 0, at most kMaxLengthSeconds, at least one frame).
 std::string RefusalOf(const RecordRequest& request);
 

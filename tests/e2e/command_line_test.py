@@ -20,7 +20,8 @@ def write(folder, name, data):
 
 
 def cases(folder):
-    """(arguments, exit code, pattern the output must match); output is stdout for 0, stderr otherwise."""
+    """(arguments, exit code, pattern the output must match); output is stdout for 0, stderr otherwise. A
+    refusal (exit 2) of an option ends with the usage hint; one of a file that the options name does not."""
     fourteen = write(folder, "fourteen.txt", b"".join(b"line %d\n" % i for i in range(14)))
     bad_utf8 = write(folder, "bad.txt", b"Feliz\nA\xf1o\n")
     snowman = write(folder, "snow.txt", "Feliz A\u00f1o \u2603 \u2603\n".encode())
@@ -43,6 +44,10 @@ def cases(folder):
         (["--record", "a.mp4", "--fps", "0"], 2, r'--fps: "0"'),
         (["--record", "a.mp4", "--length", "nan"], 2, r'--length: "nan"'),
         (["--record", "a.mp4", "--size", "0x0"], 2, r'--size: "0x0"'),
+        (["--record", "a.mp4", "--window"], 2, r"--window .*--record"),
+        (["--window", "640x480", "--record", "a.mp4"], 2, r"--window .*--record"),
+        (["--window", ""], 2, r'--window: ""'),
+        (["one", "two", "three"], 2, r"not expected: one two three\n"),
         (["--media", os.path.join(folder, "no such folder")], 2, r"no such folder"),
         (["--lines", os.path.join(folder, "missing.txt")], 2, r"missing\.txt"),
         (["--lines", fourteen], 2, r"14 lines.*at most 13"),
@@ -68,9 +73,39 @@ def test_command_lines():
             check(re.search(pattern, output, re.S), "%s: %r does not match %r" % (args, output, pattern))
             if code == 2:
                 check(result.stdout == "", "%s: wrote %r on stdout" % (args, result.stdout))
-                check(output.endswith(HINT + "\n"), "%s: no usage hint in %r" % (args, output))
+                about_a_file = args[0] in ("--media", "--lines")
+                check(output.endswith(HINT + "\n") != about_a_file,
+                      "%s: %s usage hint in %r" % (args, "a" if about_a_file else "no", output))
+                check(output.count("\n") == (1 if about_a_file else 2), "%s: %r" % (args, output))
     finally:
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def test_the_help_states_the_limits_the_refusals_use():
+    """Each limit of a recording the help states is where the program draws it: the last accepted value
+    passes every check (the request is then refused only for its file's ending), the next is refused with
+    the same figures."""
+    help_text = run([BINARY, "--help"], env=NO_DISPLAY).stdout
+    limits = {}
+    for option, pattern in (("--size", r"--size WxH .*each side (\d+) to (\d+)"),
+                            ("--fps", r"--fps N .*frames per second, (\d+) to (\d+)"),
+                            ("--length", r"--length SECONDS .*at most (\d+)")):
+        found = re.search(pattern, help_text)
+        check(found, "the help states no limits for %s: %r" % (option, help_text))
+        limits[option] = [int(n) for n in found.groups()]
+    low, high = limits["--size"]
+    top_fps = limits["--fps"][1]
+    longest = limits["--length"][0]
+    at_limits = ["--size", "%dx%d" % (high, low), "--fps", str(top_fps), "--length", str(longest)]
+    result = run([BINARY, "--record", "card.avi"] + at_limits, env=NO_DISPLAY)
+    check(result.returncode == 2 and 'cannot record to "card.avi"' in result.stderr,
+          "at the limits: %r" % (result,))
+    for args, says in ((["--size", "%dx%d" % (high + 2, low)], "each %d to %d" % (low, high)),
+                       (["--size", "%dx%d" % (high, low - 1)], "each %d to %d" % (low, high)),
+                       (["--fps", str(top_fps + 1)], "from %d to %d" % tuple(limits["--fps"])),
+                       (["--length", str(longest + 1)], "at most %d" % longest)):
+        result = run([BINARY, "--record", "card.mkv"] + args, env=NO_DISPLAY)
+        check(result.returncode == 2 and says in result.stderr, "%s: %r does not say %r" % (args, result, says))
 
 
 DESIGNED_LINES = ("Tulumbo\nquiere\nuna feliz navidad\n------------------\nCredits:\nHalcon Rojo\nTio Nevado\n"
@@ -110,4 +145,4 @@ def test_make_media():
 
 
 if __name__ == "__main__":
-    main([test_command_lines, test_make_media])
+    main([test_command_lines, test_the_help_states_the_limits_the_refusals_use, test_make_media])

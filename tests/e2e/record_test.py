@@ -2,10 +2,13 @@
 """darorad --record, the real program with DISPLAY unset: requests it refuses, media problems, several
 recordings of one request made at once, termination requests and write failures, and a browser playing the result.
 """
+import fcntl
 import os
+import re
 import resource
 import shutil
 import signal
+import stat
 import subprocess
 import tempfile
 import time
@@ -109,34 +112,92 @@ def test_recordings_of_one_request_made_at_once_are_equal():
                       path, paths[0], differing[0] if differing else min(len(other), len(sums[0]))))
 
 
+def interrupt(path, sig, length="600"):
+    """Starts a long recording to `path`, sends `sig` once it is recording; (exit status, seconds it took
+    to end, standard error)."""
+    errors = open(os.path.join(scratch(), "err"), "w+")
+    process = subprocess.Popen([BINARY, "--record", path, "--size", "320x180", "--length", length],
+                               cwd=media(), env=environment(), stdout=subprocess.DEVNULL, stderr=errors)
+    try:
+        def recording():
+            check(process.poll() is None, "ended early: " + open(errors.name).read())
+            return "recording:" in open(errors.name).read()
+        wait_for(recording, 60, "the progress line")
+        sent = time.monotonic()
+        process.send_signal(sig)
+        code = process.wait(timeout=30)
+        took = time.monotonic() - sent
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    return code, took, open(errors.name).read()
+
+
 def test_termination_requests_stop_promptly_and_leave_nothing():
     out = scratch()
     earlier = os.path.join(out, "kept.webm")
     with open(earlier, "w") as f:
         f.write("an earlier recording")
-    for sig, target in ((signal.SIGINT, "card.mp4"), (signal.SIGTERM, "kept.webm")):
-        path = os.path.join(out, target)
-        errors = open(os.path.join(scratch(), "err"), "w+")
-        process = subprocess.Popen([BINARY, "--record", path, "--size", "320x180", "--length", "600"],
-                                   cwd=media(), env=environment(), stdout=subprocess.DEVNULL, stderr=errors)
-        try:
-            def recording():
-                check(process.poll() is None, "ended early: " + open(errors.name).read())
-                return "recording:" in open(errors.name).read()
-            wait_for(recording, 60, "the progress line")
-            sent = time.monotonic()
-            process.send_signal(sig)
-            code = process.wait(timeout=10)
-            took = time.monotonic() - sent
-        finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-        check(code == 128 + sig, "%s: exit %d, not %d" % (sig.name, code, 128 + sig))
+    for sig, target in ((signal.SIGINT, "card.mp4"), (signal.SIGTERM, "kept.webm"), (signal.SIGHUP, "card.mkv"),
+                        (signal.SIGQUIT, "card.mp4"), (signal.SIGUSR1, "kept.webm"), (signal.SIGUSR2, "card.mp4"),
+                        (signal.SIGALRM, "card.mkv"), (signal.SIGXCPU, "card.webm")):
+        code, took, errors = interrupt(os.path.join(out, target), sig)
+        check(code == 128 + sig, "%s: exit %d, not %d: %s" % (sig.name, code, 128 + sig, errors))
         check(took < 5, "%s: took %.1f s to stop" % (sig.name, took))
-        check(sig.name in open(errors.name).read(), open(errors.name).read())
-    check(leftovers(out) == ["kept.webm"], "left %s" % leftovers(out))
+        check("recording stopped (%s); " % sig.name in errors, errors)
+        check(leftovers(out) == ["kept.webm"], "%s left %s" % (sig.name, leftovers(out)))
     check(open(earlier).read() == "an earlier recording", "the earlier file was changed")
+
+
+def partials(folder):
+    return sorted(n for n in os.listdir(folder) if n.endswith(".partial"))
+
+
+def test_a_killed_recording_does_not_hinder_the_next_and_its_leftovers_go():
+    out = scratch()
+    path = os.path.join(out, "card.mp4")
+    code, _, errors = interrupt(path, signal.SIGKILL)
+    check(code == -signal.SIGKILL, "exit %d: %s" % (code, errors))
+    # Where the file system takes unnamed files nothing is left; elsewhere at most the hidden name.
+    check(all(re.fullmatch(r"\.card\.mp4\.[0-9a-f]{16}\.partial", n) for n in leftovers(out)),
+          "left %s" % leftovers(out))
+
+    # A partial that a killed recorder left, and one that a running recorder holds locked.
+    stale = os.path.join(out, ".card.mp4.0123456789abcdef.partial")
+    held = os.path.join(out, ".card.mp4.fedcba9876543210.partial")
+    for name in (stale, held):
+        with open(name, "wb") as f:
+            f.write(b"\0" * 100000)
+    holder = open(held, "rb")
+    fcntl.flock(holder, fcntl.LOCK_EX)
+    try:
+        for run in range(2):  # the same name again and again, as in a container where every run has one pid
+            result = record([path, "--size", "192x108", "--fps", "30", "--length", "1"])
+            check(result.returncode == 0, "run %d: exit %d: %s" % (run, result.returncode, result.stderr))
+            check(partials(out) == [os.path.basename(held)], "run %d left %s" % (run, partials(out)))
+            progress = [line for line in result.stderr.splitlines() if line.startswith("recording:")]
+            check(progress and "frames/s" not in progress[0] and "left" not in progress[0],
+                  "a rate before any was measured: %r" % result.stderr)
+    finally:
+        holder.close()
+    check(os.path.getsize(path) > 1000, "no recording at %s" % path)
+
+
+def test_a_closed_standard_error_does_not_stop_a_recording():
+    out = scratch()
+    path = os.path.join(out, "card.mp4")
+    read_end, write_end = os.pipe()
+    os.close(read_end)  # every write to standard error fails (EPIPE)
+    try:
+        process = subprocess.run([BINARY, "--record", path, "--size", "192x108", "--fps", "30", "--length", "2"],
+                                 cwd=media(), env=environment(), stdout=subprocess.DEVNULL, stderr=write_end,
+                                 timeout=120)
+    finally:
+        os.close(write_end)
+    check(process.returncode == 0, "exit %d" % process.returncode)
+    check(leftovers(out) == ["card.mp4"], "left %s" % leftovers(out))
+    check(len(framemd5(path)) > 30, "the recording does not decode")
 
 
 def test_unwritable_places_and_a_full_disk_are_reported_and_leave_nothing():
@@ -148,15 +209,36 @@ def test_unwritable_places_and_a_full_disk_are_reported_and_leave_nothing():
         check(result.returncode == 1, "%s: exit %d: %s" % (path, result.returncode, result.stderr))
         check("cannot write %s: %s" % (path, says) in result.stderr, result.stderr)
 
-    # Writes failing part-way through, as on a full disk (a file size limit, so they fail with EFBIG).
-    def limit_file_size():
-        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-        resource.setrlimit(resource.RLIMIT_FSIZE, (200 * 1024, resource.RLIM_INFINITY))
-    path = os.path.join(out, "card.mkv")
-    result = record([path, "--size", "320x180", "--length", "20"], preexec_fn=limit_file_size)
-    check(result.returncode == 1, "exit %d: %s" % (result.returncode, result.stderr))
-    check("cannot write %s: File too large" % path in result.stderr, result.stderr)
-    check(leftovers(out) == ["folder.mkv"], "left %s" % leftovers(out))
+    # Writes failing part-way through, as on a full disk (a file size limit, so they fail with EFBIG),
+    # whether SIGXFSZ was ignored by the caller or not.
+    for ignored in (True, False):
+        def limit_file_size():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN if ignored else signal.SIG_DFL)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (200 * 1024, resource.RLIM_INFINITY))
+        path = os.path.join(out, "card.mkv")
+        result = record([path, "--size", "320x180", "--length", "20"], preexec_fn=limit_file_size)
+        check(result.returncode == 1, "SIGXFSZ ignored %s: exit %d: %s" % (ignored, result.returncode,
+                                                                          result.stderr))
+        check("cannot write %s: File too large" % path in result.stderr, result.stderr)
+        check(leftovers(out) == ["folder.mkv"], "left %s" % leftovers(out))
+
+
+def test_only_a_regular_file_at_the_name_is_replaced():
+    out = scratch()
+    fifo = os.path.join(out, "card.mp4")
+    os.mkfifo(fifo)
+    target = os.path.join(out, "target.webm")
+    with open(target, "w") as f:
+        f.write("the file a link points to")
+    link = os.path.join(out, "link.webm")
+    os.symlink(target, link)
+    for path, says in ((fifo, "it is a FIFO, not a regular file"), (link, "it is a symbolic link")):
+        result = record([path, "--size", "192x108", "--fps", "30", "--length", "1"], timeout=60)
+        check(result.returncode == 1, "%s: exit %d: %s" % (path, result.returncode, result.stderr))
+        check("cannot write %s: %s" % (path, says) in result.stderr, result.stderr)
+    check(stat.S_ISFIFO(os.lstat(fifo).st_mode), "the FIFO was replaced")
+    check(os.path.islink(link) and open(target).read() == "the file a link points to", "the link was replaced")
+    check(leftovers(out) == ["card.mp4", "link.webm", "target.webm"], "left %s" % leftovers(out))
 
 
 def test_a_browser_plays_the_recording():
@@ -181,7 +263,10 @@ if __name__ == "__main__":
     try:
         main([test_refused_requests, test_media_problems_go_to_standard_error_and_nothing_is_recorded,
               test_recordings_of_one_request_made_at_once_are_equal, test_termination_requests_stop_promptly_and_leave_nothing,
+              test_a_killed_recording_does_not_hinder_the_next_and_its_leftovers_go,
+              test_a_closed_standard_error_does_not_stop_a_recording,
               test_unwritable_places_and_a_full_disk_are_reported_and_leave_nothing,
+              test_only_a_regular_file_at_the_name_is_replaced,
               test_a_browser_plays_the_recording])
     finally:
         for folder in SCRATCH + ([MEDIA] if MEDIA else []):

@@ -63,6 +63,8 @@ TEST(CommandLine, AcceptedValues) {
       {{"--record", "card.webm", "--size", "640x360", "--fps", "25", "--length", "12.5"},
        Recording("card.webm", 640, 360, 25, 12.5)},
       {{"--length", "0.04", "--record", "a.mkv"}, Recording("a.mkv", 1920, 1080, 60, 0.04)},
+      {{"--record", "a.mkv", "--size", "8192x2", "--fps", "240", "--length", "86400"},
+       Recording("a.mkv", 8192, 2, 240, 86400)},
   };
   for (const Accepted& c : cases) {
     const std::string line = testing::PrintToString(c.args);
@@ -126,6 +128,19 @@ TEST(CommandLine, RefusedWithAReasonAndAHint) {
       {{"--record", "a.mp4", "--length", "inf"}, "\"inf\""},
       {{"--record", "a.mp4", "--length", "1e999"}, "\"1e999\""},
       {{"--record", "a.mp4", "--length", "10s"}, "\"10s\""},
+      {{"--record", "a.mp4", "--length", "86400.5"}, "at most 86400"},
+      {{"--record", "a.mp4", "--size", "8194x100"}, "each 2 to 8192"},
+      {{"--record", "a.mp4", "--size", "1x100"}, "each 2 to 8192"},
+      {{"--record", "a.mp4", "--fps", "241"}, "from 1 to 240"},
+      {{"--record", "a.mp4", "--size", "321x240"}, "even width and height"},
+      {{"--record", "a.avi"}, ".mp4"},
+      {{"--record", "a.mp4", "--window"}, "--window"},
+      {{"--window", "800x600", "--record", "a.mp4"}, "--window"},
+      {{"--window", ""}, "--window: \"\""},
+      {{"--window="}, "--window: \"\""},
+      {{"--window=", "800x600"}, "--window: \"\""},
+      {{"one", "two", "three"}, "not expected: one two three"},
+      {{"--media", "m", "photos", "--bogus"}, "not expected: photos --bogus"},
   };
   for (const Refused& c : cases) {
     const std::string line = testing::PrintToString(c.args);
@@ -138,6 +153,20 @@ TEST(CommandLine, RefusedWithAReasonAndAHint) {
     EXPECT_NE(reason.find(c.reasonHas), std::string::npos) << line << ": " << reason;
     EXPECT_EQ(parsed.Text.substr(newline + 1), "Run 'darorad --help' to see the options.") << line;
   }
+}
+
+TEST(CommandLine, TheHelpStatesTheLimitsTheRefusalsUse) {
+  const std::string help = app::ParseCommandLine({"--help"}).Text;
+  const std::string sides = std::to_string(record::kMinSide) + " to " + std::to_string(record::kMaxSide);
+  const std::string fps = "1 to " + std::to_string(record::kMaxFps);
+  const std::string length = "at most " + std::to_string(int(record::kMaxLengthSeconds));
+  for (const std::string& limit : {sides, fps, length}) EXPECT_NE(help.find(limit), std::string::npos) << limit;
+  EXPECT_NE(app::ParseCommandLine({"--record", "a.mkv", "--size", "1x1"}).Text.find(sides), std::string::npos);
+  EXPECT_NE(app::ParseCommandLine({"--record", "a.mkv", "--fps", "9999"}).Text.find(fps), std::string::npos);
+  EXPECT_NE(app::ParseCommandLine({"--record", "a.mkv", "--length", "1e6"}).Text.find(length), std::string::npos);
+  EXPECT_NE(help.find("each side 1 to 16384"), std::string::npos);
+  EXPECT_NE(app::ParseCommandLine({"--window", "16385x600"}).Text.find("each 1 to 16384"), std::string::npos);
+  EXPECT_EQ(help.find('\0'), std::string::npos) << "the marker of a --window without a value is shown";
 }
 
 TEST(CommandLine, HelpAndVersion) {
