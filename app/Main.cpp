@@ -54,6 +54,7 @@ int PlayShow(const app::Options& options, const app::CardSetup& card) {
 }
 
 int Run(int argc, char** argv) {
+  platform::FitAllocatorToAddressLimit();
   // From the first step: a request during start-up ends the show with its teardown, or a recording
   // with its partial file removed.
   platform::HoldTerminationRequests();

@@ -1,6 +1,7 @@
 #include "platform/AvailableMemory.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -10,6 +11,9 @@
 namespace platform {
 
 namespace {
+
+// Arenas kept under an address-space limit: enough that the decoding threads rarely wait for one another.
+constexpr int kArenasUnderAddressLimit = 4;
 
 // Kernel files are small; reading stops at this many bytes.
 constexpr size_t kMaxTextBytes = 1 << 20;
@@ -32,13 +36,18 @@ std::optional<std::string> ReadText(const std::string& path) {
   return text;
 }
 
+std::optional<uint64_t> AddressLimit() {
+  struct rlimit limit {};
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) return uint64_t(limit.rlim_cur);
+  return std::nullopt;
+}
+
 }  // namespace
 
-MemoryRoom CurrentMemoryRoom() {
-  std::optional<uint64_t> addressLimit;
-  struct rlimit limit {};
-  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) addressLimit = uint64_t(limit.rlim_cur);
-  return MemoryRoomFrom(ReadText, addressLimit);
+MemoryRoom CurrentMemoryRoom() { return MemoryRoomFrom(ReadText, AddressLimit()); }
+
+void FitAllocatorToAddressLimit() {
+  if (AddressLimit()) mallopt(M_ARENA_MAX, kArenasUnderAddressLimit);
 }
 
 }  // namespace platform

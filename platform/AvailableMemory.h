@@ -8,4 +8,9 @@ namespace platform {
 // cgroups and the address space left under RLIMIT_AS, read afresh on each call. Thread-safe.
 MemoryRoom CurrentMemoryRoom();
 
+// Under an address-space limit (RLIMIT_AS) every reservation counts as used, and the allocator's arenas
+// reserve 64 MB each, one per thread up to eight per processor, nearly all of it never touched: with a
+// limit set, the allocator keeps to a few arenas. Call first in main, before any thread starts.
+void FitAllocatorToAddressLimit();
+
 }  // namespace platform
