@@ -143,10 +143,7 @@ void DecodeAhead::Work() {
     Slot result = Decode(index, budget);
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      result.cost = slots_[index].cost;
-    }
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
+      result.cost = slots_[index].cost;  // as admitted
       slots_[index] = std::move(result);
     }
     changed_.notify_all();
