@@ -21,7 +21,8 @@ constexpr uint64_t kShowReserveBytes = 256ull << 20;
 
 // Address space kept aside under RLIMIT_AS for what the process reserves after its pictures: the stacks
 // and allocator arenas of the threads started later (a recording's encoder, the sound) and the encoder's
-// own buffers. Address space is not memory: each thread's arena alone reserves 64 MB it may never use.
+// own buffers; a 1920x1080 recording's encoding adds about 300 MB. Address space is not memory: a
+// thread's stack reserves 8 MB and an allocator arena 64 MB that are mostly never touched.
 constexpr uint64_t kLaterAddressSpaceBytes = 512ull << 20;
 
 struct DecodeLimits {
