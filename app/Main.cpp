@@ -3,6 +3,8 @@
 // arguments it plays ./media of the folder it is started in, full screen (without one, the user's card or
 // the installed default: app/MediaLocation.h).
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -45,9 +47,8 @@ int PlayShow(const app::Options& options, const app::CardSetup& card) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
+  platform::FitAllocatorToAddressLimit();
   // From the first step: a request during start-up ends the show with its teardown, or a recording
   // with its partial file removed.
   platform::HoldTerminationRequests();
@@ -75,4 +76,18 @@ int main(int argc, char** argv) {
   for (const std::string& warning : card.Warnings) std::fprintf(stderr, "darorad: warning: %s\n", warning.c_str());
   if (command.Values.Record) return RecordShow(command.Values, card);
   return PlayShow(command.Values, card);
+}
+
+}  // namespace
+
+// What no step turns into a message or a box of its own ends the program with a message, never an abort.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("darorad: the memory ran out\n", stderr);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "darorad: %s\n", e.what());
+  }
+  return 1;
 }

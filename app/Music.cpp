@@ -14,7 +14,7 @@ constexpr double kLevelDivisor = 205000.0;
 constexpr const char* kNoSoundText = "No se puede cargar el sistema de sonido digital";
 constexpr const char* kSpanishCaption = "Sonido";
 
-void ErrorBox(const char* text, const char* caption) {
+void ErrorBox(const std::string& text, const char* caption) {
   platform::ShowMessageBox(text, caption, platform::MessageIcon::Error);
 }
 
@@ -22,6 +22,10 @@ void ErrorBox(const char* text, const char* caption) {
 
 const MusicBox kWrongVersionBox{"La versi\xF3n del bass.dll no es correcta, se necesita la version 2.0", kSpanishCaption};
 const MusicBox kNoModuleBox{"No puedo crear el Stream Digital, no se encuentra el fichero XM", "Sound"};
+
+std::string NoMemoryForModuleText(const std::string& modulePath) {
+  return "Not enough memory to load the music " + modulePath + "; the show goes on without it.";
+}
 
 void StartMusic(MusicState& music, const std::string& modulePath, void* mainWindow) {
   music.MusicHandle = 0;
@@ -37,7 +41,10 @@ void StartMusic(MusicState& music, const std::string& modulePath, void* mainWind
   platform::BASS_Start();
   music.MusicHandle = platform::BASS_MusicLoad(0, modulePath.c_str(), 0, 0, platform::kMusicLoop, 0);
   if (music.MusicHandle == 0) {
-    ErrorBox(kNoModuleBox.Text, kNoModuleBox.Caption);
+    if (platform::BASS_ErrorGetCode() == platform::kErrorMemory)
+      ErrorBox(NoMemoryForModuleText(modulePath), kNoModuleBox.Caption);
+    else
+      ErrorBox(kNoModuleBox.Text, kNoModuleBox.Caption);
     return;
   }
   platform::BASS_MusicPlay(music.MusicHandle);

@@ -20,9 +20,13 @@ struct MusicBox {
 extern const MusicBox kWrongVersionBox;
 // The module cannot be loaded (missing, unreadable, not a module).
 extern const MusicBox kNoModuleBox;
+// The text of the box, captioned as kNoModuleBox, for a module that is there but for which memory ran
+// out: "Not enough memory to load the music PATH; the show goes on without it."
+std::string NoMemoryForModuleText(const std::string& modulePath);
 
 // Initialises the audio library, loads the module at `modulePath` (relative to the working directory)
-// with looping on and plays it. A failure shows its error box, waits for it to be dismissed and returns;
+// with looping on and plays it. A failure shows its error box (NoMemoryForModuleText's when memory ran
+// out while the module loaded), waits for it to be dismissed and returns;
 // the show then goes on silent with MusicHandle 0. `mainWindow` is the main window's native handle, handed
 // to the library's initialisation.
 void StartMusic(MusicState& music, const std::string& modulePath, void* mainWindow = nullptr);

@@ -3,7 +3,9 @@
 #include <GL/gl.h>
 
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "app/Form1.h"
@@ -61,22 +63,21 @@ std::unique_ptr<record::OfflineMusic> LoadMusic(const std::string& mediaRoot,
     box(kWrongVersionBox);
     return nullptr;
   }
-  std::vector<uint8_t> bytes;
-  std::string reason;
+  const std::string path = MediaPath(mediaRoot, kModulePath);
   std::unique_ptr<record::OfflineMusic> music;
-  if (platform::ReadModuleFile(MediaPath(mediaRoot, kModulePath), 0, 0, bytes, reason))
-    music = record::OfflineMusic::Load(bytes);
+  try {
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (platform::ReadModuleFile(path, 0, 0, bytes, reason)) music = record::OfflineMusic::Load(bytes);
+  } catch (const std::bad_alloc&) {
+    boxes.push_back({NoMemoryForModuleText(path), kNoModuleBox.Caption, platform::MessageIcon::Error});
+    return nullptr;
+  }
   if (!music) box(kNoModuleBox);
   return music;
 }
 
-}  // namespace
-
-int RunRecording(const record::RecordRequest& request, ShowInputs inputs) {
-  if (const std::string refusal = record::RefusalOf(request); !refusal.empty()) {
-    std::fprintf(stderr, "darorad: %s\n", refusal.c_str());
-    return 2;
-  }
+int RecordAccepted(const record::RecordRequest& request, const ShowInputs& inputs) {
   std::string error;
   const std::unique_ptr<platform::OffscreenContext> gl =
       platform::OffscreenContext::Create(request.Width, request.Height, error);
@@ -112,6 +113,25 @@ int RunRecording(const record::RecordRequest& request, ShowInputs inputs) {
       break;
   }
   std::fprintf(stderr, "darorad: %s\n", outcome.Message.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int RunRecording(const record::RecordRequest& request, ShowInputs inputs) {
+  if (const std::string refusal = record::RefusalOf(request); !refusal.empty()) {
+    std::fprintf(stderr, "darorad: %s\n", refusal.c_str());
+    return 2;
+  }
+  // What the steps do not turn into a message of their own ends the recording here, its partial file
+  // removed on the way.
+  try {
+    return RecordAccepted(request, inputs);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "darorad: cannot record: the memory ran out; %s was not written\n", request.Path.c_str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "darorad: cannot record: %s; %s was not written\n", e.what(), request.Path.c_str());
+  }
   return 1;
 }
 

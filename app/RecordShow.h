@@ -44,9 +44,10 @@ class RecordedShow {
 // the show off-screen from `inputs` (the desktop is the recording's size) and loads the module; if
 // start-up would have shown any box, each goes to standard error with its caption and nothing is
 // recorded (exit 1). Then records with progress on standard error: 0 when the file is complete, 1 when it
-// could not be written, 128 + the signal's number when a termination request stopped it. Nothing is left
-// behind unless the file is complete. Termination requests must be held (HoldTerminationRequests), and
-// failed writes reported rather than signalled (ReportFailedWrites).
+// could not be written or memory ran out (a message on standard error, never an abort), 128 + the
+// signal's number when a termination request stopped it. Nothing is left behind unless the file is
+// complete. Termination requests must be held (HoldTerminationRequests), and failed writes reported
+// rather than signalled (ReportFailedWrites).
 int RunRecording(const record::RecordRequest& request, ShowInputs inputs);
 
 }  // namespace app

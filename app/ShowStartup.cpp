@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,8 @@ template <typename Step>
 void Reported(Step step) {
   try {
     step();
+  } catch (const std::bad_alloc&) {
+    if (!platform::QuitRequested()) platform::ShowMessageBox("Out of memory", "Darorad", platform::MessageIcon::Error);
   } catch (const std::exception& e) {
     if (!platform::QuitRequested()) platform::ShowMessageBox(e.what(), "Darorad", platform::MessageIcon::Error);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -23,6 +24,8 @@ void Timer::SetEnabled(bool enabled) {
 void Application::Guarded(const std::function<void()>& handler) {
   try {
     handler();
+  } catch (const std::bad_alloc&) {
+    ShowMessageBox("Out of memory", Title, MessageIcon::Error);
   } catch (const std::exception& e) {
     ShowMessageBox(e.what(), Title, MessageIcon::Error);
   } catch (...) {

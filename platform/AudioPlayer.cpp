@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,6 +32,7 @@ struct PlayerState {
   std::unique_ptr<ModuleStream> stream;
   uint32_t handle = 0;  // the loaded module's handle; 0 when none is loaded
   uint32_t lastHandle = 0;
+  int32_t lastError = kErrorNone;  // why the last load failed
   std::atomic<uint32_t> level{0};
   std::atomic<uint64_t> framesRendered{0};
   std::atomic<double> position{0};
@@ -79,7 +81,12 @@ bool ReadModuleFile(const std::string& path, uint64_t offset, uint32_t length, s
     reason = "larger than any module (" + std::to_string(wanted >> 20) + " MB; at most " +
              std::to_string(kMaxModuleBytes >> 20) + " MB are loaded)";
   } else {
-    bytes.resize(size_t(wanted));
+    try {
+      bytes.resize(size_t(wanted));
+    } catch (const std::bad_alloc&) {
+      ::close(file.Fd);
+      throw;
+    }
     size_t done = 0;
     int error = 0;
     while (done < wanted) {
@@ -141,6 +148,8 @@ std::unique_ptr<ModuleStream> ModuleStream::Load(const std::vector<uint8_t>& byt
     if (options.VolumeRampingStrength >= 0)
       module->set_render_param(openmpt::module::RENDER_VOLUMERAMPING_STRENGTH, options.VolumeRampingStrength);
     return std::unique_ptr<ModuleStream>(new ModuleStream(std::move(module), rate));
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (...) {
     return nullptr;
   }
@@ -216,22 +225,26 @@ uint32_t BASS_MusicLoad(int32_t fromMemory, const void* file, uint64_t offset, u
                         uint32_t rate) {
   (void)rate;
   PlayerState& s = Player();
+  s.lastError = kErrorUnknown;
   if (s.device == 0 || file == nullptr) return 0;
-  std::vector<uint8_t> bytes;
-  if (fromMemory) {
-    const auto* data = static_cast<const uint8_t*>(file);
-    if (length > kMaxModuleBytes) return 0;
-    bytes.assign(data, data + length);
-  } else {
-    try {
+  std::unique_ptr<ModuleStream> stream;
+  try {
+    std::vector<uint8_t> bytes;
+    if (fromMemory) {
+      const auto* data = static_cast<const uint8_t*>(file);
+      if (length > kMaxModuleBytes) return 0;
+      bytes.assign(data, data + length);
+    } else {
       std::string reason;
       if (!ReadModuleFile(static_cast<const char*>(file), offset, length, bytes, reason)) return 0;
-    } catch (const std::exception&) {
-      return 0;  // no memory for the file
     }
+    stream = ModuleStream::Load(bytes, (flags & kMusicLoop) != 0, s.rate);
+  } catch (const std::bad_alloc&) {
+    s.lastError = kErrorMemory;
+    return 0;
   }
-  std::unique_ptr<ModuleStream> stream = ModuleStream::Load(bytes, (flags & kMusicLoop) != 0, s.rate);
   if (!stream) return 0;
+  s.lastError = kErrorNone;
   SDL_LockAudioDevice(s.device);
   s.stream.swap(stream);
   s.playing = false;
@@ -243,6 +256,8 @@ uint32_t BASS_MusicLoad(int32_t fromMemory, const void* file, uint64_t offset, u
   s.handle = s.lastHandle;
   return s.handle;
 }
+
+int32_t BASS_ErrorGetCode() { return Player().lastError; }
 
 int32_t BASS_MusicPlay(uint32_t handle) {
   PlayerState& s = Player();

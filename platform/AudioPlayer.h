@@ -45,9 +45,18 @@ int32_t BASS_Start();
 // fromMemory nonzero, `file` points to `length` bytes in memory, copied before the call returns.
 // `flags` may hold kMusicLoop. `rate` is unused (0). The module's handle, or 0 when the player is not
 // initialised, the file is no regular file (see ReadModuleFile), the bytes exceed kMaxModuleBytes or
-// are not a module it can load. The module waits at its start until played.
+// are not a module it can load. The module waits at its start until played. BASS_ErrorGetCode then says
+// whether memory ran out.
 uint32_t BASS_MusicLoad(int32_t fromMemory, const void* file, uint64_t offset, uint32_t length, uint32_t flags,
                         uint32_t rate);
+
+constexpr int32_t kErrorNone = 0;      // the last load succeeded
+constexpr int32_t kErrorMemory = 1;    // memory ran out while the module was read or loaded
+constexpr int32_t kErrorUnknown = -1;  // any other failure: no such file, not a module, no device
+
+// Why the last BASS_MusicLoad failed (kErrorMemory or kErrorUnknown); kErrorNone when it succeeded or
+// none was made.
+int32_t BASS_ErrorGetCode();
 
 // Plays the module from where it is (its start after loading). Nonzero on success.
 int32_t BASS_MusicPlay(uint32_t handle);
@@ -96,7 +105,8 @@ constexpr uint64_t kMaxModuleBytes = 256ull << 20;
 
 // Reads `length` bytes (0: to the end) of the file from `offset`, as BASS_MusicLoad does: only a regular
 // file (after following links, never blocking on a FIFO or device), only within kMaxModuleBytes, and all
-// of the bytes asked for. False with the reason otherwise.
+// of the bytes asked for. False with the reason otherwise; throws std::bad_alloc when there is no memory
+// for the bytes.
 bool ReadModuleFile(const std::string& path, uint64_t offset, uint32_t length, std::vector<uint8_t>& bytes,
                     std::string& reason);
 
@@ -104,7 +114,8 @@ bool ReadModuleFile(const std::string& path, uint64_t offset, uint32_t length, s
 // way offline. Not thread-safe: one thread at a time.
 class ModuleStream {
  public:
-  // nullptr when the bytes are not a module libopenmpt can load.
+  // nullptr when the bytes are not a module libopenmpt can load; throws std::bad_alloc when memory runs
+  // out while it loads.
   static std::unique_ptr<ModuleStream> Load(const std::vector<uint8_t>& bytes, bool loop, uint32_t rate,
                                             const RenderOptions& options = {});
   ~ModuleStream();

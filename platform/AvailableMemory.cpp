@@ -1,30 +1,53 @@
 #include "platform/AvailableMemory.h"
 
+#include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
+#include <cerrno>
+#include <string>
 
 namespace platform {
 
-uint64_t AvailableMemoryBytes() {
-  uint64_t available = 0;
-  if (FILE* meminfo = std::fopen("/proc/meminfo", "re")) {
-    char line[256];
-    unsigned long long kib = 0;
-    while (std::fgets(line, sizeof line, meminfo)) {
-      if (std::sscanf(line, "MemAvailable: %llu kB", &kib) == 1) {
-        available = uint64_t(kib) * 1024;
-        break;
-      }
-    }
-    std::fclose(meminfo);
+namespace {
+
+// Arenas kept under an address-space limit: enough that the decoding threads rarely wait for one another.
+constexpr int kArenasUnderAddressLimit = 4;
+
+// Kernel files are small; reading stops at this many bytes.
+constexpr size_t kMaxTextBytes = 1 << 20;
+
+std::optional<std::string> ReadText(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  char chunk[4096];
+  bool failed = false;
+  while (text.size() < kMaxTextBytes) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) failed = true;
+    if (n <= 0) break;
+    text.append(chunk, size_t(n));
   }
+  ::close(fd);
+  if (failed) return std::nullopt;
+  return text;
+}
+
+std::optional<uint64_t> AddressLimit() {
   struct rlimit limit {};
-  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-    available = available == 0 ? uint64_t(limit.rlim_cur) : std::min<uint64_t>(available, limit.rlim_cur);
-  return available;
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) return uint64_t(limit.rlim_cur);
+  return std::nullopt;
+}
+
+}  // namespace
+
+MemoryRoom CurrentMemoryRoom() { return MemoryRoomFrom(ReadText, AddressLimit()); }
+
+void FitAllocatorToAddressLimit() {
+  if (AddressLimit()) mallopt(M_ARENA_MAX, kArenasUnderAddressLimit);
 }
 
 }  // namespace platform

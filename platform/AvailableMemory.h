@@ -1,11 +1,16 @@
-// How much memory the machine can give this process now.
+// How much more memory this process can take now.
 #pragma once
-#include <cstdint>
+#include "platform/MemoryRoom.h"
 
 namespace platform {
 
-// The kernel's estimate of memory available without swapping (MemAvailable of /proc/meminfo), lowered
-// to the process's address-space limit when one is set; 0 when neither can be read.
-uint64_t AvailableMemoryBytes();
+// The process's room now (see MemoryRoom): the machine's available memory, the room left in its memory
+// cgroups and the address space left under RLIMIT_AS, read afresh on each call. Thread-safe.
+MemoryRoom CurrentMemoryRoom();
+
+// Under an address-space limit (RLIMIT_AS) every reservation counts as used, and the allocator's arenas
+// reserve 64 MB each, one per thread up to eight per processor, nearly all of it never touched: with a
+// limit set, the allocator keeps to a few arenas. Call first in main, before any thread starts.
+void FitAllocatorToAddressLimit();
 
 }  // namespace platform

@@ -27,7 +27,8 @@
 //   QuitRequested        handlers, read by decoders on any thread
 // OpenRegularFile       reading only regular files, never blocking on    RegularFile.cpp     FIFOs in temporary
 //                       a FIFO or device                                                     folders
-// AvailableMemoryBytes  what the machine can give now (MemAvailable)     AvailableMemory.cpp -
+// CurrentMemoryRoom     what this process can still take: available     AvailableMemory.cpp -
+//   MemoryRoomFrom      memory, its cgroups' room, RLIMIT_AS less VmSize MemoryRoom.cpp      (texts as strings)
 // WorkPause, PausePoint decoding threads wait while a box is up         WorkPause.cpp       -
 // ExecutableDirectory   the running program's folder, for data installed ExecutablePath.cpp  -
 //                       beside it
@@ -41,7 +42,7 @@
 //   ReportFailedWrites  (recording); SIGPIPE, SIGXFSZ ignored
 //
 // Every call comes from the user-interface thread, except QuitRequested, PausePoint, OpenRegularFile and
-// AvailableMemoryBytes, which decoding threads call too; the audio rendering runs on SDL's audio thread.
+// CurrentMemoryRoom, which decoding threads call too; the audio rendering runs on SDL's audio thread.
 #pragma once
 
 #include "platform/Application.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <new>
 #include <system_error>
 
 #include "platform/QuitRequest.h"
@@ -26,15 +27,24 @@ DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSi
   const auto start = std::chrono::steady_clock::now();
   DecodedFile decoded;
   decoded.Kind = textures::TextureKindOf(fileName);
-  if (decoded.Kind) decoded.Result = decoded.Kind->DecodeFile(fileName, limits);
-  if (prepare && decoded.Result.Ok()) prepare(*decoded.Result.Image);
-  decoded.DecodeSeconds = SecondsSince(start);
-  if (maxTextureSize != 0 && decoded.Result.Ok() && decoded.Result.Image->Width <= 0xFFFF &&
-      decoded.Result.Image->Height <= 0xFFFF) {
-    const auto chainStart = std::chrono::steady_clock::now();
-    decoded.Chain = BuildMipmapChain(std::move(*decoded.Result.Image), maxTextureSize);
-    decoded.Result.Image.reset();
-    decoded.ChainSeconds = SecondsSince(chainStart);
+  if (!decoded.Kind) return decoded;
+  try {
+    decoded.Result = decoded.Kind->DecodeFile(fileName, limits);
+    if (prepare && decoded.Result.Ok()) prepare(*decoded.Result.Image);
+    decoded.DecodeSeconds = SecondsSince(start);
+    if (maxTextureSize != 0 && decoded.Result.Ok() && decoded.Result.Image->Width <= 0xFFFF &&
+        decoded.Result.Image->Height <= 0xFFFF) {
+      const auto chainStart = std::chrono::steady_clock::now();
+      decoded.Chain = BuildMipmapChain(std::move(*decoded.Result.Image), maxTextureSize);
+      decoded.Result.Image.reset();
+      decoded.ChainSeconds = SecondsSince(chainStart);
+    }
+  } catch (const std::bad_alloc&) {
+    // Memory ran out in the decoder, the change or the mipmaps: the picture is refused by name.
+    decoded.Chain.reset();
+    decoded.Result = textures::RefusedForMemory(*decoded.Kind, fileName);
+    decoded.DecodeSeconds = SecondsSince(start);
+    decoded.ChainSeconds = 0;
   }
   return decoded;
 }
@@ -74,12 +84,18 @@ DecodeAhead::~DecodeAhead() {
   for (std::thread& worker : workers_) worker.join();
 }
 
-DecodeAhead::Slot DecodeAhead::Decode(size_t index) const {
+uint64_t DecodeAhead::BudgetNow() const {
+  return limits_.MemoryBudgetNow ? limits_.MemoryBudgetNow() : limits_.MemoryBudget;
+}
+
+DecodeAhead::Slot DecodeAhead::Decode(size_t index, uint64_t budget) const {
   Slot result;
   try {
     std::function<void(PixelBuffer&)> prepareThis;
     if (prepare_) prepareThis = [this, index](PixelBuffer& picture) { prepare_(index, picture); };
-    result.file = DecodeTextureFile(files_[index], maxTextureSize_, limits_, prepareThis);
+    textures::DecodeLimits limits = limits_;
+    limits.MemoryBudget = budget;
+    result.file = DecodeTextureFile(files_[index], maxTextureSize_, limits, prepareThis);
   } catch (...) {
     result.error = std::current_exception();
   }
@@ -87,14 +103,19 @@ DecodeAhead::Slot DecodeAhead::Decode(size_t index) const {
   return result;
 }
 
-bool DecodeAhead::Admit(size_t index, uint64_t cost) {
+bool DecodeAhead::Admit(size_t index, uint64_t cost, uint64_t& budget) {
   std::unique_lock<std::mutex> lock(mutex_);
   platform::IdleStretch idle;
+  // A file fits beside those in flight in the budget measured now; alone, it is always let through, and
+  // its decoder then refuses it when it does not fit.
   const auto admitted = [&] {
-    return nextToAdmit_ == index && (reserved_ == 0 || reserved_ + cost <= limits_.MemoryBudget);
+    if (nextToAdmit_ != index) return false;
+    budget = BudgetNow();
+    return reserved_ == 0 || reserved_ + cost <= budget;
   };
   while (!stopping_ && !platform::QuitRequested() && !admitted()) changed_.wait_for(lock, kQuitPoll);
   if (stopping_ || platform::QuitRequested()) return false;
+  if (cost > budget) cost = 0;  // refused at once, without holding any of the budget
   ++nextToAdmit_;
   reserved_ += cost;
   slots_[index].cost = cost;
@@ -116,15 +137,13 @@ void DecodeAhead::Work() {
       index = nextToDecode_++;
     }
     platform::PausePoint();
-    // A file refused for its size is refused at once, without holding any of the budget.
-    uint64_t cost = DeclaredDecodeCost(files_[index]);
-    if (cost > limits_.MemoryBudget) cost = 0;
-    if (!Admit(index, cost)) return;
+    uint64_t budget = 0;
+    if (!Admit(index, DeclaredDecodeCost(files_[index]), budget)) return;
     platform::PausePoint();  // admitted while a box is up: wait before allocating
-    Slot result = Decode(index);
-    result.cost = cost;
+    Slot result = Decode(index, budget);
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      result.cost = slots_[index].cost;  // as admitted
       slots_[index] = std::move(result);
     }
     changed_.notify_all();
@@ -135,15 +154,19 @@ DecodedFile DecodeAhead::Take(size_t index) {
   assert(index == taken_ && index < files_.size());
   Slot slot;
   if (workers_.empty()) {
-    slot = platform::QuitRequested() ? Slot{} : Decode(index);
+    slot = platform::QuitRequested() ? Slot{} : Decode(index, BudgetNow());
     ++taken_;
   } else {
     std::unique_lock<std::mutex> lock(mutex_);
+    // The file taken before has been uploaded by now: what it holds is in the memory measured.
+    reserved_ -= heldCost_;
+    heldCost_ = 0;
+    changed_.notify_all();
     while (!slots_[index].ready && !platform::QuitRequested()) changed_.wait_for(lock, kQuitPoll);
     slot = std::move(slots_[index]);
     slots_[index] = Slot{};
     ++taken_;
-    if (slot.ready) reserved_ -= slot.cost;
+    if (slot.ready) heldCost_ = slot.cost;
   }
   changed_.notify_all();
   if (slot.error) std::rethrow_exception(slot.error);

@@ -5,7 +5,9 @@
 // decoded pictures wait to be taken at any time (besides one in progress per worker), and a file is
 // started only when the cost its header declares (textures::DecodeCost) fits beside those in flight in
 // the memory budget (or nothing else is in flight); files are admitted in list order and count until
-// they are taken.
+// the next one is taken (by then the caller has uploaded it). With limits.MemoryBudgetNow the budget is
+// measured again at each admission, so the memory the pictures before took is counted; a file that does
+// not fit when nothing else is in flight is refused by its decoder with the size it needs.
 //
 // Workers stop at pause points while a message box is up (platform::WorkPause) and stop taking files
 // once a quit is requested (platform::QuitRequested); Take then hands over nothing for a file not done.
@@ -65,9 +67,12 @@ class DecodeAhead {
     std::exception_ptr error;
   };
   void Work();
-  // Waits until file `index` may start beside those in flight; false when stopping or quitting.
-  bool Admit(size_t index, uint64_t cost);
-  Slot Decode(size_t index) const;
+  // The memory budget now (limits.MemoryBudgetNow, else limits.MemoryBudget).
+  uint64_t BudgetNow() const;
+  // Waits until file `index` may start beside those in flight; false when stopping or quitting. Sets
+  // `budget` to the budget its decode runs with.
+  bool Admit(size_t index, uint64_t cost, uint64_t& budget);
+  Slot Decode(size_t index, uint64_t budget) const;
 
   std::vector<std::string> files_;
   size_t window_;
@@ -75,7 +80,8 @@ class DecodeAhead {
   uint32_t maxTextureSize_;
   textures::DecodeLimits limits_;
   size_t nextToAdmit_ = 0;
-  uint64_t reserved_ = 0;  // cost of the files admitted and not yet taken
+  uint64_t reserved_ = 0;  // cost of the files admitted and not yet released
+  uint64_t heldCost_ = 0;  // cost of the file taken last, released when the next is taken
   PictureStep prepare_;
   std::vector<Slot> slots_;
   std::mutex mutex_;
@@ -89,7 +95,8 @@ class DecodeAhead {
 // Decodes one file the way LoadTextureFile would route it (used by the workers; thread-safe). With
 // maxTextureSize not 0 a decoded picture is turned into its mipmap chain, unless a side exceeds the
 // 16 bits the upload passes on, which only the GLU upload reproduces.
-// `prepare`, when set, changes the decoded picture first.
+// `prepare`, when set, changes the decoded picture first. Memory running out on the way refuses the file
+// (textures::RefusedForMemory) instead of throwing.
 DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSize = 0,
                               const textures::DecodeLimits& limits = textures::MachineDecodeLimits(),
                               const std::function<void(PixelBuffer&)>& prepare = {});

@@ -10,16 +10,19 @@
 
 namespace textures {
 
-uint64_t MachineMemoryBudget() {
-  static const uint64_t budget = [] {
-    const uint64_t available = platform::AvailableMemoryBytes();
-    if (available == 0) return std::numeric_limits<uint64_t>::max();
-    return std::max(available / 2, available > kShowReserveBytes ? available - kShowReserveBytes : 0);
-  }();
-  return budget;
+uint64_t MemoryBudgetFor(const platform::MemoryRoom& room) {
+  platform::MemoryRoom forPictures = room;
+  if (room.AddressRoom)
+    forPictures.AddressRoom = *room.AddressRoom > kLaterAddressSpaceBytes ? *room.AddressRoom - kLaterAddressSpaceBytes : 0;
+  const std::optional<uint64_t> lowest = forPictures.Lowest();
+  if (!lowest) return std::numeric_limits<uint64_t>::max();
+  const uint64_t left = *lowest;
+  return std::max(left / 2, left > kShowReserveBytes ? left - kShowReserveBytes : 0);
 }
 
-DecodeLimits MachineDecodeLimits() { return DecodeLimits{MachineMemoryBudget(), kMaxJpegScans}; }
+uint64_t MachineMemoryBudget() { return MemoryBudgetFor(platform::CurrentMemoryRoom()); }
+
+DecodeLimits MachineDecodeLimits() { return DecodeLimits{MachineMemoryBudget(), kMaxJpegScans, MachineMemoryBudget}; }
 
 uint64_t DecodeCost(uint64_t width, uint64_t height, int bytesPerPixel, uint64_t workingBytes) {
   // Sides are at most 32 bits, so the products stay far below 2^64.

@@ -1,12 +1,14 @@
 // What one decode may take: memory, measured against what this machine can give, and (JPEG) scans.
 //
-// A picture is refused only when decoding it would not fit in the memory budget: the machine's available
-// memory less room for the rest of the show. Its cost is counted at the decode's peak: the picture, its
-// mipmap chain and the copy the upload hands to GL (three times the picture's bytes) plus what the decoder
-// holds besides (a progressive JPEG's coefficients).
+// A picture is refused only when decoding it would not fit in the memory budget: what the process can
+// still take (platform::CurrentMemoryRoom) less room for the rest of the show. Its cost is counted at
+// the decode's peak: the picture, its mipmap chain and the copy the upload hands to GL (three times the
+// picture's bytes) plus what the decoder holds besides (a progressive JPEG's coefficients).
 #pragma once
 #include <cstdint>
 #include <string>
+
+#include "platform/MemoryRoom.h"
 
 namespace textures {
 
@@ -17,16 +19,29 @@ constexpr int kMaxJpegScans = 100;
 // Memory kept aside for everything in the show besides the picture being decoded.
 constexpr uint64_t kShowReserveBytes = 256ull << 20;
 
+// Address space kept aside under RLIMIT_AS for what the process reserves after its pictures: the stacks
+// and allocator arenas of the threads started later (a recording's encoder, the sound) and the encoder's
+// own buffers; a 1920x1080 recording's encoding adds about 300 MB. Address space is not memory: a
+// thread's stack reserves 8 MB and an allocator arena 64 MB that are mostly never touched.
+constexpr uint64_t kLaterAddressSpaceBytes = 512ull << 20;
+
 struct DecodeLimits {
   uint64_t MemoryBudget = 0;  // bytes one decode may hold (and all decodes in flight together)
   int MaxJpegScans = kMaxJpegScans;
+  // When set, the budget is measured again (it replaces MemoryBudget) each time a decode-ahead admits a
+  // file, so what the pictures before it took is counted.
+  uint64_t (*MemoryBudgetNow)() = nullptr;
 };
 
-// The machine's budget: available memory (see platform::AvailableMemoryBytes) less kShowReserveBytes,
-// at least half of what is available; read once per process. Unlimited when nothing can be read.
+// The budget for a room: the lowest of the available memory, the cgroups' room and the address room less
+// kLaterAddressSpaceBytes; less kShowReserveBytes, at least half of it. Unlimited when no bound is known.
+uint64_t MemoryBudgetFor(const platform::MemoryRoom& room);
+
+// MemoryBudgetFor the process's room now (platform::CurrentMemoryRoom), read afresh on each call.
 uint64_t MachineMemoryBudget();
 
-// The limits the show and the check tool use: MachineMemoryBudget() and kMaxJpegScans.
+// The limits the show and the check tool use: MachineMemoryBudget() now, measured again at each admission,
+// and kMaxJpegScans.
 DecodeLimits MachineDecodeLimits();
 
 // A decode's cost at its peak (see above) for width x height pixels of bytesPerPixel bytes, plus

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/QuitRequest.h"
@@ -25,8 +26,8 @@ namespace {
 constexpr size_t kChunkSize = 65536;
 constexpr int kRowsPerRead = 16;
 
-// Why the progress monitor ended a decode.
-enum class Stop { None, TooManyScans, Quit };
+// Why a decode ended early: the progress monitor's reasons, or the library's allocation failing.
+enum class Stop { None, TooManyScans, Quit, OutOfMemory };
 
 // Everything one decode shares with libjpeg's callbacks. Trivially destructible on purpose.
 struct Session {
@@ -53,6 +54,7 @@ Session* SessionOf(j_decompress_ptr cinfo) { return static_cast<Session*>(cinfo-
 void ErrorExit(j_common_ptr cinfo) {
   Session* s = SessionOf(cinfo);
   cinfo->err->format_message(cinfo, s->message);
+  if (cinfo->err->msg_code == JERR_OUT_OF_MEMORY) s->stop = Stop::OutOfMemory;
   longjmp(s->escape, 1);
 }
 
@@ -225,6 +227,7 @@ DecodeResult DecodeJpeg(ByteSource& source, const std::string& fileName, const t
 
   if (!Guarded(s, ReadHeader)) {
     if (s->stop == Stop::Quit) throw TextureError(s->message);
+    if (s->stop == Stop::OutOfMemory) throw std::bad_alloc();
     return refused("");
   }
   const uint32_t width = s->cinfo.image_width;
@@ -237,6 +240,7 @@ DecodeResult DecodeJpeg(ByteSource& source, const std::string& fileName, const t
 
   s->cinfo.progress = &s->progress;
   if (!Guarded(s, StartDecompress)) {
+    if (s->stop == Stop::OutOfMemory) throw std::bad_alloc();
     if (s->stop == Stop::TooManyScans) return refused(s->message);
     throw TextureError(s->message);
   }
@@ -247,6 +251,7 @@ DecodeResult DecodeJpeg(ByteSource& source, const std::string& fileName, const t
   image.Pixels.resize(size_t(image.Width) * image.Height * 4);
   s->pixels = image.Pixels.data();
   if (!Guarded(s, ReadRows)) {
+    if (s->stop == Stop::OutOfMemory) throw std::bad_alloc();
     if (s->stop == Stop::TooManyScans) return refused(s->message);
     throw TextureError(s->message);
   }

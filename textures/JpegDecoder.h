@@ -20,7 +20,8 @@ namespace textures {
 // when the decode would not fit in limits.MemoryBudget. Data the decoder rejects after the header throws
 // TextureError with the decoder's message, as does a quit request (platform::QuitRequested) during the
 // decode; data that merely ends early or is corrupt but decodable loads (the decoder fills in and warns,
-// quietly). fileName only goes into the message. Thread-safe.
+// quietly). Memory running out, in the library's allocations too, throws std::bad_alloc. fileName only
+// goes into the message. Thread-safe.
 DecodeResult DecodeJpeg(ByteSource& source, const std::string& fileName,
                         const textures::DecodeLimits& limits = textures::MachineDecodeLimits());
 

@@ -22,7 +22,7 @@ TextureCheck CheckTextureFile(const std::string& fileName, const textures::Decod
   const textures::TextureKind* kind = textures::TextureKindOf(fileName);
   if (!kind) return {fileName + ": not loaded: the name does not end in " + textures::TextureEndingsText(), false};
   try {
-    const DecodeResult result = kind->DecodeFile(fileName, limits);
+    const DecodeResult result = textures::DecodeWithinMemory(*kind, fileName, limits);
     if (!result.Ok()) {
       const std::string& reason = result.Failure.Reason;
       return {fileName + ": " + result.Failure.Text + (reason.empty() ? "" : " (" + reason + ")"), false};
@@ -34,7 +34,7 @@ TextureCheck CheckTextureFile(const std::string& fileName, const textures::Decod
   } catch (const TextureError& e) {
     return {fileName + ": " + e.what(), false};
   } catch (const std::bad_alloc&) {
-    return {fileName + ": out of memory", false};
+    return {fileName + ": not enough memory to check it", false};
   }
 }
 

@@ -1,5 +1,7 @@
 #include "textures/TextureKind.h"
 
+#include <new>
+
 #include "textures/BmpDecoder.h"
 #include "textures/ExifOrientation.h"
 #include "textures/TgaDecoder.h"
@@ -44,6 +46,25 @@ const TextureKind* TextureKindOf(const std::string& fileName) {
   for (const TextureKind& kind : kKinds)
     if (ending == kind.Ending) return &kind;
   return nullptr;
+}
+
+DecodeResult DecodeWithinMemory(const TextureKind& kind, const std::string& fileName, const DecodeLimits& limits) {
+  try {
+    return kind.DecodeFile(fileName, limits);
+  } catch (const std::bad_alloc&) {
+    return RefusedForMemory(kind, fileName);
+  }
+}
+
+DecodeResult RefusedForMemory(const TextureKind& kind, const std::string& fileName) {
+  // With no budget every decoder stops at its header, before it allocates the picture.
+  try {
+    DecodeResult refused = kind.DecodeFile(fileName, DecodeLimits{0, kMaxJpegScans});
+    if (!refused.Ok()) return refused;
+  } catch (const std::bad_alloc&) {
+  } catch (const TextureError&) {
+  }
+  return DecodeResult{std::nullopt, LoadFailure{"Couldn't load \"" + fileName + "\": not enough memory", "Darorad", ""}};
 }
 
 std::string TextureEndingsText() {

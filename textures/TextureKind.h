@@ -25,6 +25,15 @@ struct TextureKind {
 // ".JPG" and ".TGA"; nullptr for anything else (".jpeg", names of three characters or fewer).
 const TextureKind* TextureKindOf(const std::string& fileName);
 
+// Decodes the file with the kind's decoder. A decode that runs out of memory (std::bad_alloc, the JPEG
+// library's allocations included) gives RefusedForMemory instead. May throw TextureError as the decoder does.
+DecodeResult DecodeWithinMemory(const TextureKind& kind, const std::string& fileName, const DecodeLimits& limits);
+
+// The kind's refusal of a picture too large for the memory there is, naming what it needs (its own
+// text with TooLargeText, from its header read again with no budget); for a file whose header says
+// nothing of its size, "Couldn't load \"NAME\": not enough memory" under the caption "Darorad".
+DecodeResult RefusedForMemory(const TextureKind& kind, const std::string& fileName);
+
 // The endings for a message, in lower case: ".bmp, .jpg or .tga".
 std::string TextureEndingsText();
 

@@ -31,7 +31,8 @@ bool LoadJpegTexture(const std::string& fileName, GLuint& texture) { return Uplo
 bool LoadTgaTexture(const std::string& fileName, GLuint& texture) { return Upload(DecodeTgaFile(fileName), texture); }
 
 void LoadTextureFile(const std::string& fileName, GLuint& texture) {
-  if (const textures::TextureKind* kind = textures::TextureKindOf(fileName)) Upload(kind->DecodeFile(fileName, textures::MachineDecodeLimits()), texture);
+  if (const textures::TextureKind* kind = textures::TextureKindOf(fileName))
+    Upload(textures::DecodeWithinMemory(*kind, fileName, textures::MachineDecodeLimits()), texture);
 }
 
 void LoadDecodedTexture(DecodedFile&& decoded, GLuint& texture) {

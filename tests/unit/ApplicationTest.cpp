@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -137,14 +138,16 @@ TEST(Application, AnExceptionFromAHandlerIsShownCaptionedWithTheTitleAndTheLoopG
   idle.OnIdle = [&](bool& done) {
     done = false;
     if (++passes == 1) throw std::runtime_error("List index out of bounds (0)");
+    if (passes == 2) throw std::bad_alloc();  // shown in words, not as the type's name
     app.Close();
   };
   app.AddEvents(&idle);
   app.Run(events, [] { throw std::runtime_error("from the show step"); });
-  ASSERT_EQ(boxes.Boxes.size(), 2u);
+  ASSERT_EQ(boxes.Boxes.size(), 3u);
   EXPECT_EQ(boxes.Boxes[0].Text, "from the show step");
   EXPECT_EQ(boxes.Boxes[1].Text, "List index out of bounds (0)");
   EXPECT_EQ(boxes.Boxes[1].Caption, "Darorad");
   EXPECT_EQ(boxes.Boxes[1].Icon, platform::MessageIcon::Error);
-  EXPECT_EQ(passes, 2);
+  EXPECT_EQ(boxes.Boxes[2].Text, "Out of memory");
+  EXPECT_EQ(passes, 3);
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,6 +102,80 @@ TEST(DecodeAhead, AdmitsFilesByTheirDeclaredCostWithinTheBudget) {
   const DecodedFile big = ahead.Take(files.size() - 1);
   ASSERT_FALSE(big.Result.Ok());
   EXPECT_EQ(big.Result.Failure.Text, "Couldn't load JPG - \"" + files.back() + "\": too large for this machine: 300x200 needs 1 MB");
+}
+
+// The budget measured at each admission replaces the fixed one: what the pictures before took counts.
+// Here the measure says less than the fixed budget, and the picture that no longer fits is refused by
+// name with the size it needs.
+uint64_t measuredBudget = 0;
+int budgetMeasures = 0;
+uint64_t MeasuredBudget() {
+  ++budgetMeasures;
+  return measuredBudget;
+}
+
+TEST(DecodeAhead, MeasuresTheBudgetAgainAtEachAdmission) {
+  TempDir dir;
+  const std::vector<std::string> files = {dir.Write("small.jpg", EncodeJpeg(64, 48, Noise(64, 48).data(), 100)),
+                                          dir.Write("big.jpg", EncodeJpeg(300, 200, Noise(300, 200).data(), 100))};
+  measuredBudget = DeclaredDecodeCost(files[0]) * 2;
+  budgetMeasures = 0;
+  const textures::DecodeLimits limits{UINT64_MAX, textures::kMaxJpegScans, MeasuredBudget};
+  for (unsigned workers : {1u, 2u}) {
+    DecodeAhead ahead(files, workers, 0, 0, limits);
+    EXPECT_TRUE(ahead.Take(0).Result.Ok());
+    const DecodedFile big = ahead.Take(1);
+    ASSERT_FALSE(big.Result.Ok());
+    EXPECT_EQ(big.Result.Failure.Text, "Couldn't load JPG - \"" + files[1] + "\": too large for this machine: 300x200 needs 1 MB");
+  }
+  EXPECT_GE(budgetMeasures, 4);
+}
+
+// Memory running out anywhere on a file's way (the decoder, the change made to the picture, its mipmaps)
+// refuses that file by name with what it needs, in the box its kind shows for a picture too large.
+TEST(DecodeAhead, MemoryRunningOutRefusesTheFileByName) {
+  TempDir dir;
+  const std::string jpeg = dir.Write("photo.jpg", EncodeJpeg(300, 200, Noise(300, 200).data(), 100));
+  BmpSpec spec;
+  spec.Width = 64;
+  spec.Height = 32;
+  const std::string bmp = dir.Write("tunnel.bmp", MakeBmp(spec, Noise(64, 32)));
+  const auto outOfMemory = [](textures::PixelBuffer&) { throw std::bad_alloc(); };
+  struct Case {
+    std::string file, text;
+  };
+  for (const Case& c : {Case{jpeg, "Couldn't load JPG - \"" + jpeg + "\": too large for this machine: 300x200 needs 1 MB"},
+                        Case{bmp, "Error reading bitmap data: too large for this machine: 64x32 needs 1 MB"}}) {
+    for (uint32_t chainSize : {0u, 16u}) {
+      const DecodedFile refused = DecodeTextureFile(c.file, chainSize, textures::MachineDecodeLimits(), outOfMemory);
+      ASSERT_NE(refused.Kind, nullptr);
+      EXPECT_FALSE(refused.Chain.has_value());
+      ASSERT_FALSE(refused.Result.Ok()) << c.file;
+      EXPECT_EQ(refused.Result.Failure.Text, c.text);
+      EXPECT_EQ(refused.Result.Failure.Caption, "BMP Unit");
+    }
+  }
+}
+
+// The budget: the lowest bound, the address room less what threads and encoders reserve later, less the
+// show's reserve (at least half kept).
+TEST(DecodeLimits, BudgetFromTheLowestBoundOfTheRoom) {
+  constexpr uint64_t MiB = 1ull << 20;
+  const uint64_t later = textures::kLaterAddressSpaceBytes, show = textures::kShowReserveBytes;
+  struct Case {
+    platform::MemoryRoom room;
+    uint64_t budget;
+  };
+  const std::vector<Case> cases = {
+      {{std::nullopt, std::nullopt, std::nullopt}, UINT64_MAX},
+      {{8192 * MiB, std::nullopt, std::nullopt}, 8192 * MiB - show},
+      {{8192 * MiB, 800 * MiB, std::nullopt}, 800 * MiB - show},
+      {{8192 * MiB, 300 * MiB, std::nullopt}, 150 * MiB},  // the reserve would take more than half
+      {{8192 * MiB, std::nullopt, later + 2048 * MiB}, 2048 * MiB - show},
+      {{8192 * MiB, std::nullopt, later / 2}, 0},
+      {{100 * MiB, 4000 * MiB, later + 4000 * MiB}, 50 * MiB},
+  };
+  for (const Case& c : cases) EXPECT_EQ(textures::MemoryBudgetFor(c.room), c.budget);
 }
 
 std::vector<std::string> Photos(const TempDir& dir, int count) {

@@ -131,9 +131,15 @@ Expectation Expect(const Entry& e) {
   return x;
 }
 
+// The machine's limits, measured once before any decode is counted.
+const textures::DecodeLimits& MachineLimits() {
+  static const textures::DecodeLimits limits = textures::MachineDecodeLimits();
+  return limits;
+}
+
 DecodeResult Decode(const std::string& path) {
   const textures::TextureKind* kind = textures::TextureKindOf(path);
-  return kind ? kind->DecodeFile(path, textures::MachineDecodeLimits()) : DecodeResult{};
+  return kind ? kind->DecodeFile(path, MachineLimits()) : DecodeResult{};
 }
 
 // The most a decode may allocate for a file of fileSize bytes.
@@ -158,6 +164,7 @@ TEST(TextureCorpus, EveryFileDecodesOrIsRefusedSafely) {
   if (dir.empty() || !fs::exists(dir / "MANIFEST.txt")) GTEST_SKIP() << "no test corpus at " << dir;
   const std::vector<Entry> entries = ReadManifest(dir);
   ASSERT_GT(entries.size(), 100u);
+  MachineLimits();
   int loaded = 0, refused = 0, thrown = 0;
   for (const Entry& e : entries) {
     const std::string path = (dir / e.name).string();

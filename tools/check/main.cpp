@@ -5,14 +5,18 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "app/MediaLocation.h"
 #include "tools/check/MediaCheck.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   CLI::App cli("Tells whether the greeting card would load its media, and why not. Without FILEs it checks "
                "the whole media folder the way the show starts.",
                "darorad-check");
@@ -45,4 +49,18 @@ int main(int argc, char** argv) {
   bool allOk = true;
   for (const std::string& file : files) allOk = CheckNamedFile(std::cout, file) && allOk;
   return allOk ? 0 : 1;
+}
+
+}  // namespace
+
+// Memory running out anywhere ends the tool with a message, never an abort.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("darorad-check: the memory ran out\n", stderr);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "darorad-check: %s\n", e.what());
+  }
+  return 1;
 }

@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <new>
 
 #include "tools/media/MediaTree.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   CLI::App cli("Writes the default media of the greeting card under DIR/media/: textures, photos, the music "
                "and the greeting lines (saludo.txt), for the show to play or for you to replace.",
                "make-media");
@@ -42,4 +45,18 @@ int main(int argc, char** argv) {
   }
   std::printf("default media written to %s\n", media.string().c_str());
   return 0;
+}
+
+}  // namespace
+
+// Memory running out anywhere ends the tool with a message, never an abort.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("make-media: the memory ran out\n", stderr);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "make-media: %s\n", e.what());
+  }
+  return 1;
 }
