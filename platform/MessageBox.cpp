@@ -95,9 +95,9 @@ void OnTerminationDuringBox(int sig) {
   PassToPreviousHandler(sig, previous);
 }
 
-// Writes all of `bytes` to the pipe. A reader that has gone is a failure here, not a SIGPIPE, which would
-// end the show.
-bool WriteToPipe(int fd, const std::string& bytes) {
+// Writes `bytes` to the pipe, or as much as its reader took before it went: a reader gone ends the write,
+// never the show (a SIGPIPE would).
+void WriteToPipe(int fd, const std::string& bytes) {
   sigset_t pipeSignal, previousMask, pending;
   sigemptyset(&pipeSignal);
   sigaddset(&pipeSignal, SIGPIPE);
@@ -120,7 +120,6 @@ bool WriteToPipe(int fd, const std::string& bytes) {
     sigtimedwait(&pipeSignal, nullptr, &now);  // the SIGPIPE this write raised
   }
   pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
-  return written == bytes.size();
 }
 
 // Said once, on the first box that cannot be shown because the helper cannot be started.

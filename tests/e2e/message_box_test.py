@@ -66,8 +66,8 @@ def test_a_box_marker_in_the_environment_changes_nothing():
                         marked = run([BINARY] + args, env=dict(without_markers(), **{marker: value}), cwd=folder,
                                      timeout=30)
                     except subprocess.TimeoutExpired:
-                        raise Failure("%s with %s=%r did not end (a box captioned %r?)" % (args, marker, value,
-                                                                                       args[0]))
+                        raise Failure("%s with %s=%r did not end (a box captioned %r?)" %
+                                      (args, marker, value, args[0]))
                     check((marked.returncode, marked.stdout, marked.stderr) ==
                           (plain.returncode, plain.stdout, plain.stderr),
                           "%s with %s=%r: exit %d, %r; without it: exit %d, %r" %
