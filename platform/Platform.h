@@ -17,6 +17,8 @@
 // GetDesktopRect        the desktop rectangle the text is projected on   Desktop.cpp         SetDesktopRectSource
 // ShowMessageBox        modal boxes (Windows-1252 texts shown as UTF-8,  MessageBox.cpp      SetMessageBoxHandler
 //   BreakLongLines      long lines broken to fit)                                            (MessageBoxCapture)
+// RunBoxHelper,         the program darorad-box that shows each box for  BoxHelper.cpp       the helper run by itself
+//   EncodeBoxRequest    the show, and the request it reads                                   in Xvfb (e2e)
 // FindFiles,            the photo search: mask, attributes, byte order   FileSearch.cpp      real temporary folders
 //   MatchesMask
 // ShowCursor,           the cursor, the screen saver, held termination   System.cpp          -
@@ -48,6 +50,7 @@
 #include "platform/Application.h"
 #include "platform/AudioPlayer.h"
 #include "platform/AvailableMemory.h"
+#include "platform/BoxHelper.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Events.h"

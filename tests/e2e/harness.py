@@ -16,6 +16,7 @@ import time
 
 BUILD = os.path.abspath(os.environ.get("DARORAD_BUILD_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build")))
 BINARY = os.path.join(BUILD, "darorad")
+BOX_HELPER = os.path.join(BUILD, "darorad-box")  # draws the show's message boxes
 MAKE_MEDIA = os.path.join(BUILD, "make-media")
 CAPTION = re.compile(r"^Pub Zafiro, Trevelia \|\|\| FPS=(-?\d+) \|\|\| Tiempo=(-?\d+)$")
 
@@ -53,7 +54,7 @@ def make_media_folder(with_media=True):
 
 
 class Show:
-    def __init__(self, folder=None, env=None, extra_env=None, prefix=(), args=()):
+    def __init__(self, folder=None, env=None, extra_env=None, prefix=(), args=(), binary=BINARY):
         self.owns_folder = folder is None
         self.folder = folder or make_media_folder()
         environment = dict(os.environ if env is None else env)
@@ -62,7 +63,7 @@ class Show:
         self.stderr_path = os.path.join(tempfile.gettempdir(), "darorad-e2e-%d.err" % os.getpid())
         self.stderr = open(self.stderr_path, "w+")
         # A group of its own, so that ending the group ends the show and whatever it started.
-        self.process = subprocess.Popen(list(prefix) + [BINARY] + list(args), cwd=self.folder, env=environment,
+        self.process = subprocess.Popen(list(prefix) + [binary] + list(args), cwd=self.folder, env=environment,
                                         stdout=subprocess.DEVNULL, stderr=self.stderr, start_new_session=True)
         self.window = None
 

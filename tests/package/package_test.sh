@@ -38,7 +38,7 @@ done
 
 # Contents.
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|')
-for file in /usr/games/darorad /usr/games/darorad-check /usr/games/darorad-make-media \
+for file in /usr/games/darorad /usr/games/darorad-box /usr/games/darorad-check /usr/games/darorad-make-media \
   /usr/share/applications/darorad.desktop /usr/share/man/man6/darorad.6.gz \
   /usr/share/doc/darorad/copyright /usr/share/doc/darorad/changelog.gz \
   /usr/share/darorad/media/musica/359DOT60.IT /usr/share/darorad/media/texturas/tunnel2.bmp \

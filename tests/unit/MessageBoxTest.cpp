@@ -4,6 +4,7 @@
 #include <string>
 
 #include "MessageBoxCapture.h"
+#include "platform/BoxHelper.h"
 #include "platform/MessageBox.h"
 
 TEST(MessageBox, CaptureReceivesTextCaptionAndIcon) {
@@ -65,4 +66,46 @@ TEST(MessageBox, APathOfFourThousandCharactersBreaksIntoLinesOfTheBoxWidth) {
   std::string joined = broken;
   std::erase(joined, '\n');
   EXPECT_EQ(joined, path) << "only breaks at separators and inside names: nothing lost";
+}
+
+TEST(MessageBox, HelperRequestsCarryAnyBytesWhole) {
+  std::string everyByte;
+  for (int b = 0; b < 256; ++b) everyByte += char(b);
+  const platform::MessageBoxRequest cases[] = {
+      {"", "", platform::MessageIcon::None},
+      {"No puedo abrir media/fotos/a.jpg", "BMP Unit", platform::MessageIcon::Error},
+      {"12:not,a,field,", "3:x,", platform::MessageIcon::None},  // looks like the request's own fields
+      {everyByte + everyByte, everyByte, platform::MessageIcon::Error},
+      {std::string(1 << 20, '\xC3'), "Darorad", platform::MessageIcon::None},  // longer than a pipe holds
+  };
+  for (const platform::MessageBoxRequest& request : cases) {
+    const std::string bytes = platform::EncodeBoxRequest(request);
+    platform::MessageBoxRequest read;
+    ASSERT_EQ(platform::DecodeBoxRequest(bytes + "trailing", read), platform::BoxRequestRead::Complete);
+    EXPECT_EQ(read.Text, request.Text);
+    EXPECT_EQ(read.Caption, request.Caption);
+    EXPECT_EQ(read.Icon, request.Icon);
+  }
+}
+
+TEST(MessageBox, AHelperRequestCutShortIsIncompleteAndAForeignOneMalformed) {
+  const std::string bytes =
+      platform::EncodeBoxRequest({"No puedo", "Sound", platform::MessageIcon::Error});
+  platform::MessageBoxRequest read;
+  for (size_t length = 0; length < bytes.size(); ++length)
+    EXPECT_EQ(platform::DecodeBoxRequest(bytes.substr(0, length), read), platform::BoxRequestRead::Incomplete)
+        << bytes.substr(0, length);
+  const std::string tooLong = std::to_string(platform::kBoxRequestFieldBytes + 1);
+  const std::string malformed[] = {
+      "x",                       // not a length
+      ":",                       // no digits
+      "-1:",                     // a sign
+      "123456789",               // more digits than any allowed length
+      "5:error;",                // no comma after the field
+      "4:warn,0:,0:,",           // an icon the helper does not know
+      "0:,3:abc,4:abcde",        // the text is longer than its length
+      "0:," + tooLong + ":",     // a caption over the limit
+  };
+  for (const std::string& m : malformed)
+    EXPECT_EQ(platform::DecodeBoxRequest(m, read), platform::BoxRequestRead::Malformed) << m;
 }
