@@ -19,12 +19,6 @@ std::optional<int64_t> ParseFileSize(std::string_view text);
 // The same size for messages: "25 MB", "1.5 GB", "800 kB".
 std::string FileSizeText(int64_t bytes);
 
-struct RateBudget {
-  int64_t VideoBitRate = 0;     // bits per second at most, over any stretch of VideoBufferBits
-  int64_t VideoBufferBits = 0;  // the rate control's buffer: one second at VideoBitRate
-  int64_t AudioBitRate = 0;     // bits per second
-};
-
 // The rates that keep a .mp4 or .webm of `seconds` under `maxBytes`, the container's own bytes included:
 // the sound's share first (its usual rate, less when that would take more than a tenth of the file), a
 // margin for the container, then the picture's. nullopt when nothing is left for the picture, and for
