@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 
 #include "app/MediaLocation.h"
+#include "app/RecordingEnd.h"
 #include "record/RecordRequest.h"
+#include "record/SizeTarget.h"
 
 #include <CLI/CLI.hpp>
 
@@ -90,7 +92,8 @@ record::RecordRequest RequestOf(const RecordOptions& options) {
   request.Width = options.Width;
   request.Height = options.Height;
   request.Fps = options.Fps;
-  request.LengthSeconds = options.LengthSeconds;
+  request.LengthSeconds = options.LengthSeconds.value_or(kLongestDefaultRecordingMs / 1000.0);
+  request.Fade = options.Fade;
   return request;
 }
 
@@ -112,7 +115,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
   ParsedCommandLine parsed;
   Options& options = parsed.Values;
-  std::string window, fit, record, size, fps, length;
+  std::string window, fit, record, size, fps, length, maxSize;
   cli.add_option("--media", options.MediaDir,
                  "Read the card's media from DIR (texturas/, fotos/, musica/ and saludo.txt inside it) "
                  "instead of ./media")
@@ -147,8 +150,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cli.add_option("--fps", fps, "With --record: frames per second, " + kFpsRange + " (default 60)")
           ->type_name("N"),
       cli.add_option("--length", length,
-                     "With --record: show time recorded, seconds, " + kLengthRange + " (default 205)")
+                     "With --record: show time recorded, seconds, " + kLengthRange +
+                         " (default: until a few seconds after the last greeting line and the flash card have "
+                         "gone, at most 205)")
           ->type_name("SECONDS"),
+      cli.add_option("--max-size", maxSize,
+                     "With --record (.mp4 or .webm): keep the whole file under SIZE, e.g. 25M, 100M, 1.5G "
+                     "(K, M, G: thousands, millions, billions of bytes); without --size and --fps a smaller "
+                     "picture or frame rate is chosen when the size needs it")
+          ->type_name("SIZE"),
+      cli.add_flag("--no-fade")->description("With --record: no fade of sound and picture at the end"),
   };
 
   try {
@@ -180,6 +191,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         ParseSize("--size", size, record::kMinSide, record::kMaxSide, recording.Width, recording.Height);
       if (recordSettings[1]->count() > 0) recording.Fps = ParseFps(fps);
       if (recordSettings[2]->count() > 0) recording.LengthSeconds = ParseLength(length);
+      recording.SizeGiven = recordSettings[0]->count() > 0;
+      recording.FpsGiven = recordSettings[1]->count() > 0;
+      if (recordSettings[3]->count() > 0) {
+        recording.MaxBytes = record::ParseFileSize(maxSize);
+        if (!recording.MaxBytes)
+          throw BadValue("--max-size: \"" + maxSize + "\" is not a size such as 25M, 100M or 1.5G");
+        if (record::ContainerFor(record) == record::Container::Mkv)
+          throw BadValue("--max-size: a .mkv is lossless, its size cannot be chosen; record a .mp4 or .webm");
+      }
+      recording.Fade = recordSettings[4]->count() == 0;
       // What the recorder would refuse (the file's ending, an odd size for H.264...) is refused here, with
       // the other bad values.
       if (const std::string refusal = record::RefusalOf(RequestOf(recording)); !refusal.empty())

@@ -1,6 +1,7 @@
 // The program's command line: every option, parsed into plain values before anything else starts.
 // Started with no arguments the result is the designed show: ./media, full screen, the designed lines.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +21,11 @@ struct RecordOptions {
   int Width = 1920;            // pixels
   int Height = 1080;           // pixels
   int Fps = 60;                // frames per second of show time
-  double LengthSeconds = 205;  // show time recorded, seconds, > 0
+  std::optional<double> LengthSeconds;  // show time recorded, seconds, > 0; none: until the card has ended
+  bool SizeGiven = false;      // --size was given (else a size target may choose a smaller one)
+  bool FpsGiven = false;       // --fps was given
+  std::optional<int64_t> MaxBytes;  // --max-size: the whole file stays under this many bytes
+  bool Fade = true;            // false with --no-fade
 };
 
 struct Options {
@@ -51,7 +56,8 @@ constexpr int kUsageExitCode = 2;
 // that does not exist is found by whoever opens it.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-// The recorder's request for the recording options.
+// The recorder's request for the recording options as given: without a length, the longest the card
+// lasts (the recording's plan, RecordingPlan.h, works out the real one), without rates.
 record::RecordRequest RequestOf(const RecordOptions& options);
 
 // The text shown for a refused command line: "darorad: " + the reason, then a line pointing at --help.

@@ -12,13 +12,21 @@
 #include "app/CommandLine.h"
 #include "app/Form1.h"
 #include "app/RecordShow.h"
+#include "app/RecordingPlan.h"
 #include "platform/Platform.h"
 
 namespace {
 
 // Writes the show to options.Record->File instead of showing it; returns the exit status.
 int RecordShow(const app::Options& options, const app::CardSetup& card) {
-  return app::RunRecording(app::RequestOf(*options.Record), app::ShowInputsOf(options, card));
+  app::ShowInputs inputs = app::ShowInputsOf(options, card);
+  const app::RecordingPlan plan = app::PlanRecording(*options.Record, inputs.GreetingLines);
+  if (!plan.Refusal.empty()) {
+    std::fprintf(stderr, "darorad: %s\n", plan.Refusal.c_str());
+    return app::kUsageExitCode;
+  }
+  for (const std::string& note : plan.Notes) std::fprintf(stderr, "darorad: %s\n", note.c_str());
+  return app::RunRecording(plan.Request, std::move(inputs));
 }
 
 int PlayShow(const app::Options& options, const app::CardSetup& card) {

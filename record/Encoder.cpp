@@ -12,6 +12,7 @@ extern "C" {
 #include <x264.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -114,8 +115,8 @@ struct Encoder::State {
     throw RecordError(message);
   }
 
-  AVCodecContext* OpenVideo(const ContainerCodecs& codecs, int fps);
-  AVCodecContext* OpenAudio(const ContainerCodecs& codecs);
+  AVCodecContext* OpenVideo(const ContainerCodecs& codecs, int fps, const std::optional<RateBudget>& rates);
+  AVCodecContext* OpenAudio(const ContainerCodecs& codecs, const std::optional<RateBudget>& rates);
   void Send(AVCodecContext* codec, AVStream* stream, const AVFrame* frame);
   void SendSoundFrames(bool flushAll);
 };
@@ -129,7 +130,8 @@ const AVCodec* FindEncoder(const char* name, const std::string& shownPath) {
 }
 }  // namespace
 
-AVCodecContext* Encoder::State::OpenVideo(const ContainerCodecs& codecs, int fps) {
+AVCodecContext* Encoder::State::OpenVideo(const ContainerCodecs& codecs, int fps,
+                                          const std::optional<RateBudget>& rates) {
   const AVCodec* encoder = FindEncoder(codecs.videoEncoder, shownPath);
   video.reset(avcodec_alloc_context3(encoder));
   if (!video) Fail("out of memory", 0);
@@ -155,13 +157,23 @@ AVCodecContext* Encoder::State::OpenVideo(const ContainerCodecs& codecs, int fps
     SetOption(c, "preset", "veryfast");
     SetOption(c, "crf", "18");
     SetOption(c, "x264-params", X264Params().c_str());
+    if (rates) {
+      c->rc_max_rate = rates->VideoBitRate;
+      c->rc_buffer_size = int(std::min<int64_t>(rates->VideoBufferBits, INT32_MAX));
+    }
   } else if (std::string(codecs.videoEncoder) == "libvpx-vp9") {
     c->thread_count = kVideoThreads;
     c->gop_size = 4 * fps;
-    c->bit_rate = 0;  // constant quality
     // libvpx's "good" deadline runs at a few frames per second at 1920x1080; the real-time mode at its
     // fastest setting keeps a recording within minutes.
-    SetOption(c, "crf", "30");
+    if (rates) {
+      // Equal lowest, highest and mean rates make libvpx's constant-rate mode.
+      c->bit_rate = c->rc_min_rate = c->rc_max_rate = rates->VideoBitRate;
+      c->rc_buffer_size = int(std::min<int64_t>(rates->VideoBufferBits, INT32_MAX));
+    } else {
+      c->bit_rate = 0;  // constant quality
+      SetOption(c, "crf", "30");
+    }
     SetOption(c, "deadline", "realtime");
     SetOption(c, "cpu-used", "8");
     SetOption(c, "row-mt", "1");
@@ -178,7 +190,7 @@ AVCodecContext* Encoder::State::OpenVideo(const ContainerCodecs& codecs, int fps
   return c;
 }
 
-AVCodecContext* Encoder::State::OpenAudio(const ContainerCodecs& codecs) {
+AVCodecContext* Encoder::State::OpenAudio(const ContainerCodecs& codecs, const std::optional<RateBudget>& rates) {
   const AVCodec* encoder = FindEncoder(codecs.audioEncoder, shownPath);
   audio.reset(avcodec_alloc_context3(encoder));
   if (!audio) Fail("out of memory", 0);
@@ -189,7 +201,7 @@ AVCodecContext* Encoder::State::OpenAudio(const ContainerCodecs& codecs) {
   av_channel_layout_default(&c->ch_layout, 2);
   c->flags |= AV_CODEC_FLAG_BITEXACT;
   c->thread_count = 1;
-  if (codecs.audioBitRate > 0) c->bit_rate = codecs.audioBitRate;
+  if (codecs.audioBitRate > 0) c->bit_rate = rates ? rates->AudioBitRate : codecs.audioBitRate;
   if (codecs.sampleFormat == AV_SAMPLE_FMT_S32) c->bits_per_raw_sample = 24;
   if (std::string(codecs.audioEncoder) == "aac") c->profile = FF_PROFILE_AAC_LOW;
   if (format->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -199,7 +211,7 @@ AVCodecContext* Encoder::State::OpenAudio(const ContainerCodecs& codecs) {
 }
 
 Encoder::Encoder(const std::string& path, const std::string& shownPath, Container container, int width, int height,
-                 int fps)
+                 int fps, const std::optional<RateBudget>& rates)
     : state_(std::make_unique<State>()) {
   // The libraries' own reports (encoder statistics, warnings) would mix with the progress line; errors
   // come back as results and become this class's messages.
@@ -216,8 +228,8 @@ Encoder::Encoder(const std::string& path, const std::string& shownPath, Containe
   s.format.reset(format);
   format->flags |= AVFMT_FLAG_BITEXACT;
 
-  AVCodecContext* video = s.OpenVideo(codecs, fps);
-  AVCodecContext* audio = s.OpenAudio(codecs);
+  AVCodecContext* video = s.OpenVideo(codecs, fps, rates);
+  AVCodecContext* audio = s.OpenAudio(codecs, rates);
   s.videoStream = avformat_new_stream(format, nullptr);
   s.audioStream = avformat_new_stream(format, nullptr);
   if (!s.videoStream || !s.audioStream) s.Fail("out of memory", 0);

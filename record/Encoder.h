@@ -3,6 +3,8 @@
 //
 //   .mp4   H.264 (libx264, preset veryfast) yuv420p with BT.709 tags, CRF 18; AAC-LC; the index at the front
 //   .webm  VP9 (libvpx, real-time mode) yuv420p with BT.709 tags, CRF 30; Opus
+//   Under a size (RateBudget): H.264 at CRF 18 within a rate buffer (VBV), VP9 at a constant rate; the
+//   sound at the budget's rate.
 //   .mkv   FFV1 in BGR0 (lossless to the 8-bit picture); FLAC in 24 bits
 //
 // Sound is 48 kHz stereo. Every encoder and the muxer run with bit-exact flags and fixed thread counts,
@@ -13,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -29,8 +32,10 @@ class Encoder {
  public:
   // Creates (or replaces) the file at `path` and writes the container's header. `shownPath` is the name
   // messages give the file. Throws RecordError when an encoder is missing or the file cannot be written.
+  // With `rates`, the picture's rate is capped by them (its quality as without them where the cap
+  // allows) and the sound has their rate.
   Encoder(const std::string& path, const std::string& shownPath, Container container, int width, int height,
-          int fps);
+          int fps, const std::optional<RateBudget>& rates = std::nullopt);
   // Closes the file; unless Finish succeeded, what it holds is incomplete.
   ~Encoder();
   Encoder(const Encoder&) = delete;

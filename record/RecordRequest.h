@@ -14,12 +14,22 @@ enum class Container {
   Mkv,   // ".mkv": FFV1 + FLAC, lossless, a master for editing
 };
 
+// Bit rates for a file that must stay under a size (SizeTarget.h); without them each encoder keeps its
+// constant quality.
+struct RateBudget {
+  int64_t VideoBitRate = 0;     // bits per second at most, over any stretch of VideoBufferBits
+  int64_t VideoBufferBits = 0;  // the rate control's buffer: one second at VideoBitRate
+  int64_t AudioBitRate = 0;     // bits per second
+};
+
 struct RecordRequest {
   std::string Path;             // the file to write; its ending picks the container
   int Width = 1920;             // pixels
   int Height = 1080;
   int Fps = 60;                 // frames per second of show time
   double LengthSeconds = 205;   // seconds of show time from 0
+  std::optional<RateBudget> Rates;  // set: the file must fit a size
+  bool Fade = true;             // the ending fades out (Fade.h); false: it stops at the last frame as drawn
 };
 
 constexpr int kAudioRate = 48000;  // samples per second of the recorded sound, stereo

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "record/Encoder.h"
+#include "record/Fade.h"
 #include "record/PartialFile.h"
 #include "record/Progress.h"
 #include "record/SlotQueue.h"
@@ -27,14 +28,35 @@ constexpr std::chrono::milliseconds kPoll{50};
 struct Slot {
   std::vector<uint8_t> picture;
   bool hasPicture = false;
+  int64_t frame = 0;         // the picture's index
   std::vector<float> sound;  // interleaved stereo
+  int64_t firstSample = 0;   // the sound's first sample, per channel from show time 0
+};
+
+// The fades of the recording's last seconds (Fade.h), applied to a slot just before it is encoded.
+struct Ending {
+  bool fade = true;
+  int64_t frames = 0;   // in the recording
+  int64_t samples = 0;  // per channel, in the recording
+  int fps = 0;
+
+  void Apply(Slot& s, size_t pixels) const {
+    if (!fade) return;
+    FadeSound(s.sound.data(), s.sound.size() / 2, s.firstSample, samples, kAudioRate);
+    if (s.hasPicture) {
+      const float gain = PictureFadeGain(s.frame, frames, fps);
+      if (gain < 1) FadePicture(s.picture.data(), pixels, gain);
+    }
+  }
 };
 
 // Encodes the slots handed to it, in order, on a thread of its own, and hands each back when done.
 class EncodeWorker {
  public:
-  EncodeWorker(Encoder& encoder, std::vector<Slot>& slots, SlotQueue& filled, SlotQueue& free)
-      : encoder_(encoder), slots_(slots), filled_(filled), free_(free), thread_([this] { Run(); }) {}
+  EncodeWorker(Encoder& encoder, const Ending& ending, size_t pixels, std::vector<Slot>& slots, SlotQueue& filled,
+               SlotQueue& free)
+      : encoder_(encoder), ending_(ending), pixels_(pixels), slots_(slots), filled_(filled), free_(free),
+        thread_([this] { Run(); }) {}
   ~EncodeWorker() { Abandon(); }
   EncodeWorker(const EncodeWorker&) = delete;
   EncodeWorker& operator=(const EncodeWorker&) = delete;
@@ -64,7 +86,8 @@ class EncodeWorker {
           continue;
         }
         if (abandoned_) return;
-        const Slot& s = slots_[*slot];
+        Slot& s = slots_[*slot];
+        ending_.Apply(s, pixels_);
         encoder_.AddSound(s.sound.data(), s.sound.size() / 2);
         if (s.hasPicture) encoder_.AddPicture(s.picture.data());
         free_.Push(*slot);
@@ -77,6 +100,8 @@ class EncodeWorker {
   }
 
   Encoder& encoder_;
+  const Ending ending_;
+  const size_t pixels_;  // in a picture
   std::vector<Slot>& slots_;
   SlotQueue& filled_;
   SlotQueue& free_;
@@ -95,14 +120,16 @@ RecordOutcome Record(const RecordRequest& request, platform::OffscreenContext& g
   const int fps = request.Fps;
   try {
     PartialFile file(request.Path);
-    Encoder encoder(file.Path(), request.Path, *ContainerFor(request.Path), request.Width, request.Height, fps);
+    Encoder encoder(file.Path(), request.Path, *ContainerFor(request.Path), request.Width, request.Height, fps,
+                    request.Rates);
     std::vector<Slot> slots(kSlots);
     SlotQueue free, filled;
     for (size_t i = 0; i < kSlots; ++i) {
       slots[i].picture.resize(gl.FrameBytes());
       free.Push(i);
     }
-    EncodeWorker worker(encoder, slots, filled, free);
+    const Ending ending{request.Fade, total, SamplesBeforeFrame(total, fps), fps};
+    EncodeWorker worker(encoder, ending, size_t(request.Width) * size_t(request.Height), slots, filled, free);
     ProgressReport report(progress, total);
 
     int signal = 0;
@@ -125,8 +152,10 @@ RecordOutcome Record(const RecordRequest& request, platform::OffscreenContext& g
         music->RenderUntil(end, s.sound);
       else
         s.sound.assign(size_t(end - soundEnd) * 2, 0.0f);
+      s.firstSample = soundEnd;
       soundEnd = end;
       s.hasPicture = frame < total;
+      s.frame = frame;
       if (s.hasPicture) {
         draw(frame, FrameShowMs(frame, fps), music ? music->PackedLevel() : 0);
         gl.BeginReadBack();

@@ -15,6 +15,7 @@
 #include "RecordTestSupport.h"
 #include "VideoFile.h"
 #include "platform/OffscreenContext.h"
+#include "record/Fade.h"
 #include "record/Recorder.h"
 #include "tools/media/DefaultModule.h"
 
@@ -56,10 +57,17 @@ class RecordGl : public testing::Test {
   }
 
   record::RecordOutcome Recording(const std::string& path, double seconds, Drawn* drawn = nullptr,
-                                  const record::StopRequest& stop = [] { return 0; }) {
+                                  const record::StopRequest& stop = [] { return 0; }, bool fade = false) {
     auto music = record::OfflineMusic::Load(media::DefaultModuleBytes());
     EXPECT_TRUE(music);
-    record::RecordRequest request{path, kWidth, kHeight, kFps, seconds};
+    // The pictures and sound as drawn, without the ending's fades.
+    record::RecordRequest request;
+    request.Path = path;
+    request.Width = kWidth;
+    request.Height = kHeight;
+    request.Fps = kFps;
+    request.LengthSeconds = seconds;
+    request.Fade = fade;
     return record::Record(
         request, *gl_, music.get(),
         [&](int64_t frame, uint32_t showMs, uint32_t level) {
@@ -166,6 +174,40 @@ TEST_F(RecordGl, TheLosslessFileHoldsTheDrawnPicturesAndTheModulesSoundExactly) 
     anyLoud = anyLoud || (drawn.levels[k] >> 16) > 64;
   }
   EXPECT_TRUE(anyLoud) << "the beat is in the right channel";
+}
+
+TEST_F(RecordGl, TheEndingFadesTheSoundToSilenceAndThePictureToBlack) {
+  const std::string path = dir_.File("faded.mkv");
+  Drawn drawn;
+  const record::RecordOutcome outcome = Recording(path, 4.0, &drawn, [] { return 0; }, true);
+  ASSERT_EQ(outcome.Result, record::RecordOutcome::End::Finished) << outcome.Message;
+  const DecodedVideo decoded = DecodeVideoFile(path);
+  const size_t pictures = 4 * kFps;
+  ASSERT_EQ(decoded.Pictures.size(), pictures);
+  // Untouched before the last second; then each picture as drawn, darkened by its step; the last black.
+  for (size_t k = 0; k < pictures; ++k) {
+    std::vector<uint8_t> expected = drawn.pictures[k];
+    const float gain = record::PictureFadeGain(int64_t(k), int64_t(pictures), kFps);
+    if (k < pictures - kFps) {
+      EXPECT_EQ(gain, 1.0f) << k;
+    }
+    record::FadePicture(expected.data(), size_t(kWidth) * kHeight, gain);
+    ASSERT_EQ(decoded.Pictures[k], UprightRgb(expected, kWidth, kHeight)) << "picture " << k;
+  }
+  EXPECT_EQ(decoded.Pictures.back(), std::vector<uint8_t>(decoded.Pictures.back().size(), 0));
+
+  // The sound as rendered until its last 3 s, quieter in them, silent for the last 100 ms and more.
+  const size_t frames = 4 * 48000;
+  ASSERT_EQ(decoded.Sound.size(), frames * 2);
+  const std::vector<float> reference = ModuleRender(frames, 48000 / kFps);
+  for (size_t i = 0; i < 2 * (frames - 3 * 48000); ++i)
+    ASSERT_NEAR(decoded.Sound[i], std::clamp(reference[i], -1.0f, 1.0f), 2.0f / (1 << 23)) << i;
+  float loudestFade = 0, loudestEnd = 0;
+  for (size_t i = 2 * (frames - 48000); i < 2 * (frames - 4800); ++i)
+    loudestFade = std::max(loudestFade, std::fabs(decoded.Sound[i]));
+  for (size_t i = 2 * (frames - 4800); i < 2 * frames; ++i) loudestEnd = std::max(loudestEnd, std::fabs(decoded.Sound[i]));
+  EXPECT_GT(loudestFade, 0.0f);
+  EXPECT_EQ(loudestEnd, 0.0f);
 }
 
 TEST_F(RecordGl, TheSameRequestGivesTheSamePicturesAndSound) {

@@ -32,9 +32,15 @@ app::Options Windowed(int w, int h) {
   return o;
 }
 
-app::Options Recording(std::string file, int w = 1920, int h = 1080, int fps = 60, double length = 205) {
+app::Options Recording(std::string file, int w = 1920, int h = 1080, int fps = 60,
+                       std::optional<double> length = std::nullopt) {
   app::Options o;
-  o.Record = app::RecordOptions{std::move(file), w, h, fps, length};
+  o.Record.emplace();
+  o.Record->File = std::move(file);
+  o.Record->Width = w;
+  o.Record->Height = h;
+  o.Record->Fps = fps;
+  o.Record->LengthSeconds = length;
   return o;
 }
 

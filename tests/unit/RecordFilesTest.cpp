@@ -201,7 +201,9 @@ TEST(Progress, TheRateIsMeasuredOverFramesDoneInARecentWindow) {
   for (const auto& c : cases) {
     const std::optional<double> rate = record::RecentRate(c.history);
     ASSERT_EQ(rate.has_value(), c.rate.has_value()) << c.what;
-    if (rate) EXPECT_NEAR(*rate, *c.rate, 1e-9) << c.what;
+    if (rate) {
+      EXPECT_NEAR(*rate, *c.rate, 1e-9) << c.what;
+    }
   }
 }
 

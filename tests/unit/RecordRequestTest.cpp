@@ -11,7 +11,13 @@ using record::RecordRequest;
 namespace {
 
 RecordRequest Request(const char* path, int width, int height, int fps, double length) {
-  return RecordRequest{path, width, height, fps, length};
+  RecordRequest request;
+  request.Path = path;
+  request.Width = width;
+  request.Height = height;
+  request.Fps = fps;
+  request.LengthSeconds = length;
+  return request;
 }
 
 }  // namespace
@@ -26,7 +32,7 @@ TEST(RecordRequest, TheEndingChoosesTheContainerWhateverItsCase) {
 }
 
 TEST(RecordRequest, AcceptedRequestsPassAndEveryRefusalSaysWhatIsAccepted) {
-  EXPECT_EQ(record::RefusalOf(RecordRequest{"card.mp4"}), "") << "the defaults";
+  EXPECT_EQ(record::RefusalOf(Request("card.mp4", 1920, 1080, 60, 205)), "") << "the defaults";
   EXPECT_EQ(record::RefusalOf(Request("card.webm", 321, 241, 25, 0.5)), "") << "odd sides outside H.264";
   EXPECT_EQ(record::RefusalOf(Request("card.mkv", 2, 2, 1, 1)), "");
 
