@@ -40,12 +40,13 @@ std::string Contents(const std::string& path) {
 }  // namespace
 
 // Frame k at k * 1000 / 30 ms with the level of the module's 20 ms before it, and the resume step (FadeIn
-// and Pulse from 0 again) before the first frame at two seconds: bit for bit what the program recorded.
+// and Pulse from 0 again) before the first frame at two seconds: bit for bit what the program recorded
+// without the ending's fades.
 TEST(RecordShowGl, TheLosslessRecordingIsTheShowTheHarnessDrawsAtTheSameTimesAndLevels) {
   constexpr int kWidth = 160, kHeight = 90, kFps = 30, kFrames = 90;
   TempDir dir;
   const std::string file = dir.File("card.mkv");
-  ASSERT_EQ(Record("--record '" + file + "' --size 160x90 --fps 30 --length 3", dir.File("err")), 0)
+  ASSERT_EQ(Record("--record '" + file + "' --size 160x90 --fps 30 --length 3 --no-fade", dir.File("err")), 0)
       << Contents(dir.File("err"));
   const DecodedVideo recorded = DecodeVideoFile(file);
   ASSERT_EQ(recorded.Pictures.size(), size_t(kFrames));
