@@ -59,6 +59,5 @@ build_tree() {
   shift
   local type=()
   [ -f "$dir/CMakeCache.txt" ] || type=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-  cmake -S . -B "$dir" "${type[@]}" "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+  cmake -S . -B "$dir" "${type[@]}" "$@" >/dev/null && cmake --build "$dir" -j "$(nproc)"
 }
