@@ -15,6 +15,8 @@ cpus=${CPUS:-0,1}  # two processors stand for a 2-core machine
 work=$(mktemp -d)
 trap 'stop_xserver; rm -rf "$work"' EXIT
 source scripts/xserver.sh
+source scripts/packages.sh
+ensure_packages "${BENCH_PACKAGES[@]}"
 
 "$build/make-media" "$work" >/dev/null
 rm -rf "$work/media/fotos"
