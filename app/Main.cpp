@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", app::RefusalText(error).c_str());
     return app::kUsageExitCode;
   }
+  if (!card.NoMediaNote.empty()) std::fprintf(stderr, "darorad: %s\n", card.NoMediaNote.c_str());
   for (const std::string& warning : card.Warnings) std::fprintf(stderr, "darorad: warning: %s\n", warning.c_str());
   if (command.Values.Record) return RecordShow(command.Values, card);
   return PlayShow(command.Values, card);
