@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/Form1.h"
 #include "app/RecordShow.h"
+#include "app/ShowClock.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -36,7 +37,9 @@ int PlayShow(const app::Options& options, const app::CardSetup& card) {
     const platform::WindowPlacement placement = options.Windowed
         ? platform::WindowPlacement{0, 0, options.WindowWidth, options.WindowHeight}
         : platform::WindowPlacement{239, 141, 804, 556};
-    platform::SdlWindow window("Form1", placement,
+    // Titled from the start as the first frame titles it (no frame counted yet, the clock at 0), so the
+    // window never shows another caption, however long start-up takes before the first frame.
+    platform::SdlWindow window(app::FrameCaption(0, 0.0f), placement,
                                options.Windowed ? platform::WindowMode::Normal : platform::WindowMode::CoveringScreen);
     if (!window.Created()) {
       std::fprintf(stderr, "darorad: cannot create the main window: %s\n", platform::LastVideoError().c_str());
