@@ -9,15 +9,40 @@ source "$root/scripts/packages.sh"
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-# closure LIST...: the packages the named lists install, with everything they depend on.
+# closure LIST...: the installed packages the named lists install, with everything installed they depend
+# on (from dpkg's own records, so no package lists need to be downloaded).
 closure() {
   local names=() list
   for list in "$@"; do
     local -n packages="${list}_PACKAGES"
     names+=("${packages[@]}")
   done
-  apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks --no-replaces \
-    --no-enhances "${names[@]}" 2>/dev/null | grep -v '^ ' | sort -u
+  dpkg-query -W -f='${db:Status-Abbrev}\t${Package}\t${Pre-Depends}, ${Depends}\t${Provides}\n' |
+    python3 -c '
+import re, sys
+depends, provides = {}, {}
+for line in sys.stdin:
+    status, name, needs, gives = line.rstrip("\n").split("\t")
+    if not status.startswith("ii"):
+        continue
+    depends[name] = [[re.split(r"[ :(]", alt.strip())[0] for alt in group.split("|")]
+                     for group in needs.split(",") if group.strip()]
+    for virtual in gives.split(","):
+        if virtual.strip():
+            provides.setdefault(re.split(r"[ :(]", virtual.strip())[0], []).append(name)
+def real(name):
+    return [name] if name in depends else provides.get(name, [])
+todo, seen = [n for name in sys.argv[1:] for n in real(name)], set()
+while todo:
+    name = todo.pop()
+    if name in seen:
+        continue
+    seen.add(name)
+    for group in depends[name]:
+        for alternative in group:
+            todo.extend(real(alternative))
+print("\n".join(sorted(seen)))
+' "${names[@]}"
 }
 
 # owner PROGRAM: the Debian package that holds the program.
