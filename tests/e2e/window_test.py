@@ -7,8 +7,8 @@ import signal
 import subprocess
 import time
 
-from harness import (BINARY, CAPTION, OtherApplication, Screenshot, Show, check, dismiss_box, find_box, main,
-                     make_media_folder, run, screen_size, wait_for)
+from harness import (BINARY, BOX_CAPTIONS, CAPTION, OtherApplication, Screenshot, Show, check, dismiss_box, find_box,
+                     main, make_media_folder, run, screen_size, start_through_boxes, wait_for)
 
 
 def test_window_covers_screen_and_caption_counts():
@@ -202,6 +202,20 @@ def test_no_display_is_a_clear_error():
         check(not others, "without %s, lines not from the program: %r" % (", ".join(drop), others))
 
 
+def test_looking_for_a_sound_device_writes_nothing_of_its_own():
+    # ALSA looked for directly, XDG_RUNTIME_DIR unset: on a machine without a sound card the libraries
+    # would write their own lines; only the program's own (its name, or a box's caption) may come.
+    env = {k: v for k, v in os.environ.items() if k != "XDG_RUNTIME_DIR"}
+    env["SDL_AUDIODRIVER"] = "alsa"
+    with Show(env=env) as show:
+        start_through_boxes(show)
+        show.key("Escape")
+        check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
+        own = ("darorad",) + tuple(caption + ":" for caption in BOX_CAPTIONS)
+        others = [line for line in show.error_output().splitlines() if not line.startswith(own)]
+        check(not others, "lines not from the program: %r" % others[:5])
+
+
 if __name__ == "__main__":
     main([test_window_covers_screen_and_caption_counts,
           test_focus_loss_pauses_and_regain_resumes_two_seconds_later,
@@ -213,4 +227,5 @@ if __name__ == "__main__":
           test_other_keys_do_nothing_and_escape_with_modifier_closes,
           test_sigterm_sigint_and_sighup_run_the_teardown_and_exit_zero,
           test_window_manager_close_exits_zero,
-          test_no_display_is_a_clear_error])
+          test_no_display_is_a_clear_error,
+          test_looking_for_a_sound_device_writes_nothing_of_its_own])
