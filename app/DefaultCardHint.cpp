@@ -12,8 +12,11 @@ std::string WriteDefaultCardCommand(const std::string& executableDir, const std:
   const fs::path dir(executableDir);
   if (!executableDir.empty() && fs::exists(dir / "CMakeCache.txt", ec) && fs::exists(dir / "make-media", ec)) {
     fs::path program = dir / "make-media";
-    const fs::path relative = fs::relative(program, fs::current_path(ec), ec);
-    if (!ec && !relative.empty() && *relative.begin() != "..") program = relative;
+    const fs::path workingFolder = fs::current_path(ec);
+    if (!ec) {
+      const fs::path relative = fs::relative(program, workingFolder, ec);
+      if (!ec && !relative.empty() && *relative.begin() != "..") program = relative;
+    }
     return program.string() + " .";
   }
   const fs::path card(userCard);
