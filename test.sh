@@ -38,8 +38,8 @@ fi
 
 source scripts/xserver.sh
 trap stop_xserver EXIT
-show_display() { start_xserver && echo "virtual X server on $DISPLAY"; }
-phase --after "$packages" "$xserver" show_display
+start_test_display() { start_xserver && echo "virtual X server on $DISPLAY"; }
+phase --after "$packages" "$xserver" start_test_display
 phase --after "$build" "unit and gl tests" ctest --test-dir build -LE 'e2e|package' --output-on-failure -j "$(nproc)"
 # The package's tests (the .deb, and an install in a throwaway Debian root when run as root with the
 # network) mostly wait on lintian and downloads: they run beside the end-to-end tests.
