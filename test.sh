@@ -1,19 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: unit and headless-GL tests in a normal and in a
 # sanitizer build, then everything (end-to-end included) against its own Xvfb with openbox. Each phase
-# prints a line as it starts and as it ends; each test, as it starts and as it ends.
+# prints a line as it starts and as it ends; each test, as it starts and as it ends. A failing phase does
+# not stop the others (those that need it are not run); the end lists every phase's result, and the exit
+# status is 1 when any did not pass.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
-
-# phase TITLE COMMAND...: runs the command between a start line and an end line with its duration.
-phase() {
-  local title=$1 start=$SECONDS
-  shift
-  echo "== $title"
-  "$@"
-  echo "== $title: done in $((SECONDS - start)) s"
-}
+source scripts/phases.sh
+# Tools an ordinary user's PATH leaves out (ldconfig, debootstrap, chroot) are called by the tests too.
+export PATH="$PATH:/usr/sbin:/sbin"
 
 # The end-to-end scripts' own lines (one per test as it starts and ends) as they come, without
 # ctest's set-up lines.
@@ -22,40 +18,50 @@ e2e_tests() {
     grep --line-buffered -v -E '^(Internal ctest|UpdateCTestConfiguration|Constructing|Done constructing|Updating test list|Added 0 tests|Checking test dependency|test [0-9]+$|[0-9]+: (Test command|Working Directory|Environment variables|Test timeout| +[A-Z_]+=))'
 }
 
-phase "packages" ensure_packages "${RUNTIME_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-phase "build (build/)" build_tree build
-phase "sanitizer build (build-asan/)" build_tree build-asan -DDARORAD_SANITIZE=ON
+packages="packages"
+build="build (build/)"
+asan_build="sanitizer build (build-asan/)"
+xserver="virtual X server"
+phase "$packages" ensure_packages "${RUNTIME_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+phase --after "$packages" "$build" build_tree build
+phase --after "$packages" "$asan_build" build_tree build-asan -DDARORAD_SANITIZE=ON
 
 export LIBGL_ALWAYS_SOFTWARE=1
 
-phase "unit and gl tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
+phase --after "$asan_build" "unit and gl tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
   env ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
   ctest --test-dir build-asan -L 'unit|gl' --output-on-failure -j "$(nproc)"
 
 if [ -x tests/fuzz/smoke.sh ]; then
-  phase "fuzz smoke runs" tests/fuzz/smoke.sh
+  phase --after "$packages" "fuzz smoke runs" tests/fuzz/smoke.sh
 fi
 
 source scripts/xserver.sh
-start_xserver
 trap stop_xserver EXIT
-echo "== virtual X server on $DISPLAY"
-phase "unit and gl tests" ctest --test-dir build -LE 'e2e|package' --output-on-failure -j "$(nproc)"
+start_test_display() { start_xserver && echo "virtual X server on $DISPLAY"; }
+phase --after "$packages" "$xserver" start_test_display
+phase --after "$build" "unit and gl tests" ctest --test-dir build -LE 'e2e|package' --output-on-failure -j "$(nproc)"
 # The package's tests (the .deb, and an install in a throwaway Debian root when run as root with the
 # network) mostly wait on lintian and downloads: they run beside the end-to-end tests.
-ctest --test-dir build -L package --output-on-failure >build/package-tests.log 2>&1 &
-package_tests=$!
-phase "end-to-end tests" e2e_tests
+package_tests=
+if [ "$(phase_result "$build")" = passed ]; then
+  ctest --test-dir build -L package --output-on-failure >build/package-tests.log 2>&1 &
+  package_tests=$!
+fi
+phase --after "$build" --after "$xserver" "end-to-end tests" e2e_tests
 
 # Bad media put boxes up during start-up while decoding threads run: the same cases against the
 # sanitizer build (leak checking off: the libraries under the show keep what they allocate until exit).
-phase "bad-media end-to-end cases against the sanitizer build" \
+phase --after "$asan_build" --after "$xserver" "bad-media end-to-end cases against the sanitizer build" \
   env DARORAD_BUILD_DIR="$PWD/build-asan" ASAN_OPTIONS=detect_leaks=0 python3 tests/e2e/bad_media_test.py
 
 package_tests_result() {
   local status=0
   wait "$package_tests" || status=$?
   cat build/package-tests.log
+  [ "$status" -eq 0 ] || echo "(this log is kept in build/package-tests.log)"
   return "$status"
 }
-phase "package tests (run beside the end-to-end tests)" package_tests_result
+phase --after "$build" "package tests (run beside the end-to-end tests)" package_tests_result
+
+phase_summary

@@ -2,8 +2,11 @@
 
 #include <filesystem>
 
+#include "app/DefaultCardHint.h"
 #include "app/MediaLocation.h"
 #include "app/MediaTable.h"
+#include "app/PathCheck.h"
+#include "platform/ExecutablePath.h"
 
 namespace app {
 
@@ -11,14 +14,13 @@ bool SetUpCard(const Options& options, CardSetup& card, std::string& error) {
   card = {};
   std::error_code ec;
   if (!options.MediaDir.empty()) {
-    if (!std::filesystem::is_directory(options.MediaDir, ec)) {
-      error = "--media: \"" + options.MediaDir + "\" is not a folder" +
-              (std::filesystem::exists(options.MediaDir, ec) ? "" : " (no such file or folder)");
-      return false;
-    }
+    error = FolderOptionProblem("--media", options.MediaDir);
+    if (!error.empty()) return false;
     card.MediaRoot = options.MediaDir;
   } else {
-    card.MediaRoot = FindMediaFolder().path;
+    const MediaFolder folder = FindMediaFolder();
+    card.MediaRoot = folder.path;
+    if (!folder.found) card.NoMediaNote = NoMediaFolderNote(folder, platform::ExecutableDirectory());
   }
 
   std::string linesFile = options.LinesFile;

@@ -13,6 +13,7 @@ struct CardSetup {
   std::string MediaRoot = "media";  // as given, absolute or relative to the working directory
   GreetingLineSet Lines = DesignedGreetingLines();
   std::vector<std::string> Warnings;  // lines with characters shown as "?", each naming file and line
+  std::string NoMediaNote;  // without --media and no media folder anywhere: where it looked, how to write one
 };
 
 // The media folder (--media, else "media"), and the lines: --lines FILE, else saludo.txt inside the

@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 
+#include "app/PathCheck.h"
 #include "font/Cp1252.h"
 
 namespace app {
@@ -154,9 +154,8 @@ GreetingLinesRead ConvertGreetingLines(std::string_view utf8) { return Convert(u
 
 GreetingLinesRead ReadGreetingLinesFile(const std::string& fileName) {
   GreetingLinesRead read;
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(fileName, error)) {
-    read.Error = fileName + ": " + (std::filesystem::exists(fileName, error) ? "not a regular file" : "no such file");
+  if (const std::string why = WhyNotARegularFile(fileName); !why.empty()) {
+    read.Error = fileName + ": " + why;
     return read;
   }
   std::ifstream in(fileName, std::ios::binary);

@@ -13,6 +13,7 @@
 #include "app/Form1.h"
 #include "app/RecordShow.h"
 #include "app/RecordingPlan.h"
+#include "app/ShowClock.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -40,7 +41,9 @@ int PlayShow(const app::Options& options, const app::CardSetup& card) {
     const platform::WindowPlacement placement = options.Windowed
         ? platform::WindowPlacement{0, 0, options.WindowWidth, options.WindowHeight}
         : platform::WindowPlacement{239, 141, 804, 556};
-    platform::SdlWindow window("Form1", placement,
+    // Titled from the start as the first frame titles it (no frame counted yet, the clock at 0), so the
+    // window never shows another caption, however long start-up takes before the first frame.
+    platform::SdlWindow window(app::FrameCaption(0, 0.0f), placement,
                                options.Windowed ? platform::WindowMode::Normal : platform::WindowMode::CoveringScreen);
     if (!window.Created()) {
       std::fprintf(stderr, "darorad: cannot create the main window: %s\n", platform::LastVideoError().c_str());
@@ -81,6 +84,7 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "darorad: %s\n", error.c_str());  // about a file, not the options: no hint
     return app::kUsageExitCode;
   }
+  if (!card.NoMediaNote.empty()) std::fprintf(stderr, "darorad: %s\n", card.NoMediaNote.c_str());
   for (const std::string& warning : card.Warnings) std::fprintf(stderr, "darorad: warning: %s\n", warning.c_str());
   if (command.Values.Record) return RecordShow(command.Values, card);
   return PlayShow(command.Values, card);

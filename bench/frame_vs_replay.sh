@@ -23,9 +23,7 @@ export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 export SDL_AUDIODRIVER=dummy
 unset LIBGL_ALWAYS_SOFTWARE GALLIUM_DRIVER 2>/dev/null || true  # llvmpipe is the only driver here
 
-for tool in apitrace Xvfb openbox xdotool xdpyinfo taskset; do
-  command -v "$tool" >/dev/null || { echo "frame_vs_replay: $tool is missing (apt-get install apitrace xvfb openbox xdotool x11-utils)" >&2; exit 1; }
-done
+ensure_packages "${BENCH_PACKAGES[@]}"
 [ -x "$build/darorad" ] && [ -x "$build/make-media" ] || { echo "frame_vs_replay: build darorad and make-media in $build first" >&2; exit 1; }
 
 work=$(mktemp -d /tmp/frame-vs-replay.XXXXXX)

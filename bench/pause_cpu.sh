@@ -20,9 +20,7 @@ SCREEN=${SCREEN:-1920x1080x24}
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 export SDL_AUDIODRIVER=dummy
 
-for tool in Xvfb openbox xdotool xdpyinfo xmessage taskset; do
-  command -v "$tool" >/dev/null || { echo "pause_cpu: $tool is missing (apt-get install xvfb openbox xdotool x11-utils)" >&2; exit 1; }
-done
+ensure_packages "${BENCH_PACKAGES[@]}"
 [ -x "$build/darorad" ] && [ -x "$build/make-media" ] || { echo "pause_cpu: build darorad and make-media in $build first" >&2; exit 1; }
 
 work=$(mktemp -d /tmp/pause-cpu.XXXXXX)

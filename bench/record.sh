@@ -15,6 +15,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 source "$here/xdisplay.sh"
+ensure_packages "${BENCH_PACKAGES[@]}"
 length=${LENGTH:-20}
 size=${SIZE:-1920x1080}
 fps=${FPS:-60}

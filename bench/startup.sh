@@ -15,6 +15,8 @@ cpus=${CPUS:-0,1}  # two processors stand for a 2-core machine
 work=$(mktemp -d)
 trap 'stop_xserver; rm -rf "$work"' EXIT
 source scripts/xserver.sh
+source scripts/packages.sh
+ensure_packages "${BENCH_PACKAGES[@]}"
 
 "$build/make-media" "$work" >/dev/null
 rm -rf "$work/media/fotos"
@@ -37,7 +39,9 @@ for run in $(seq 1 "$runs"); do
   launcher=$!
   window=""
   for _ in $(seq 1 3000); do
-    window=$(xdotool search --name '^Pub Zafiro' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    # The window carries the frame caption from its creation: wait for it to be mapped, which start-up's
+    # end and the first frame follow at once.
+    window=$(xdotool search --onlyvisible --name '^Pub Zafiro' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
     sleep 0.005
   done
   first=$(date +%s.%N)

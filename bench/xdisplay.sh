@@ -1,7 +1,9 @@
-# Helpers sourced by the benchmark scripts: an Xvfb of a given screen size with openbox on a free display
-# number, and bounded stopping of the processes a script started. Only processes started here are stopped.
+# Helpers sourced by the benchmark scripts, with scripts/packages.sh for ensure_packages: an Xvfb of a
+# given screen size with openbox on a free display number, and bounded stopping of the processes a
+# script started. Only processes started here are stopped.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/xserver.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/packages.sh"
 
 # start_bench_xserver WIDTHxHEIGHTxDEPTH: exports DISPLAY; sets BENCH_XVFB_PID and BENCH_OPENBOX_PID.
 start_bench_xserver() {

@@ -4,6 +4,7 @@
 #include <libopenmpt/libopenmpt.hpp>
 #include <libopenmpt/libopenmpt_version.h>
 
+#include "platform/QuietAlsa.h"
 #include "platform/RegularFile.h"
 
 #include <algorithm>
@@ -190,6 +191,7 @@ int32_t BASS_Init(int32_t device, uint32_t rate, uint32_t flags, void* window, c
   PlayerState& s = Player();
   if (device != kDefaultAudioDevice || flags != 0 || reserved != nullptr || rate == 0 || rate > 384000) return 0;
   if (s.audioSubsystemUp) return 0;
+  KeepAlsaQuiet();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
   SDL_AudioSpec want{};
   want.freq = int(rate);

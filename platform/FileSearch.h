@@ -22,4 +22,18 @@ bool MatchesMask(const std::string& name, const std::string& mask);
 // reached again (through a link) is not searched twice. A missing or unreadable folder gives no entries.
 std::vector<std::string> FindFiles(const std::string& pattern, uint32_t attributes);
 
+// An entry of a searched folder that FindFiles did not take.
+struct PassedOverFile {
+  std::string Path;    // with the pattern's prefix, as FindFiles gives paths
+  bool Regular;        // a regular file whose name does not match the mask
+  std::string Reason;  // when not Regular: "not a regular file (a FIFO)", "a link to nothing", "too many
+                       // levels of symbolic links: a link loop", or the system's reason
+};
+
+// What FindFiles(pattern, attributes) passes over in the folders it searches, in the same order: every
+// regular file whose name does not match the mask, and every entry that is neither a folder nor a
+// regular file (FIFOs, sockets, devices, links to nothing, link loops) whatever its name. Hidden entries
+// count only when the attribute mask takes hidden files.
+std::vector<PassedOverFile> FindPassedOverFiles(const std::string& pattern, uint32_t attributes);
+
 }  // namespace platform

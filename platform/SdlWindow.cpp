@@ -16,9 +16,29 @@
 
 namespace platform {
 
+namespace {
+
+// Without a display SDL goes on from X11 to its Wayland driver, and libwayland then writes "error:
+// XDG_RUNTIME_DIR is invalid..." on standard error before the show can say what is wrong. Without
+// WAYLAND_DISPLAY there is no Wayland display to find: that driver is left out, the others keep SDL's
+// order. A user's own SDL_VIDEODRIVER is left alone.
+void LeaveOutWaylandWithoutItsDisplay() {
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  if ((wayland && *wayland) || SDL_getenv("SDL_VIDEODRIVER")) return;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (name && std::strcmp(name, "wayland") != 0) drivers += (drivers.empty() ? "" : ",") + std::string(name);
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+}  // namespace
+
 bool StartVideo(std::string& error) {
   // The screen saver stays as the user set it unless the show switches it off itself.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  LeaveOutWaylandWithoutItsDisplay();
   const int started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   AcceptTerminationRequests();  // SDL's handlers now turn them into quit events
   if (started != 0) {

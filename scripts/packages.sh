@@ -1,5 +1,6 @@
-# Debian packages the show and its tests need, and a function that installs the missing ones.
-# Sourced by run.sh, package.sh and test.sh.
+# Debian packages the show, its package, its tests and its benchmarks need (every program the scripts
+# call that a minimal Debian 12 lacks), and a function that installs the missing ones.
+# Sourced by run.sh, package.sh, test.sh and the benchmarks.
 
 RUNTIME_PACKAGES=(
   cmake make g++ pkg-config
@@ -10,16 +11,20 @@ RUNTIME_PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libx264-dev
 )
 
-# Making the Debian package (dpkg-shlibdeps computes its Depends).
-PACKAGE_PACKAGES=(dpkg-dev)
+# Making the Debian package: dpkg-shlibdeps computes its Depends, on the programs CPack picks out with
+# `file`.
+PACKAGE_PACKAGES=(dpkg-dev file binutils)
 
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev python3
   clang libclang-rt-14-dev
   xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick faketime time bc libjpeg-turbo-progs
-  lintian desktop-file-utils appstream debootstrap
+  fontconfig lintian desktop-file-utils appstream debootstrap
   ffmpeg chromium
 )
+
+# The benchmarks (bench/*.sh) besides the build: their X server, timing, process and trace tools.
+BENCH_PACKAGES=(xvfb openbox xdotool x11-utils time bc procps libjpeg-turbo-progs ffmpeg apitrace)
 
 # ensure_packages NAME...: installs, with apt, those of the named packages that are not installed yet;
 # through sudo when not root. Does nothing (and needs no network) when all are there. Without the right
@@ -59,6 +64,5 @@ build_tree() {
   shift
   local type=()
   [ -f "$dir/CMakeCache.txt" ] || type=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-  cmake -S . -B "$dir" "${type[@]}" "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+  cmake -S . -B "$dir" "${type[@]}" "$@" >/dev/null && cmake --build "$dir" -j "$(nproc)"
 }

@@ -7,8 +7,15 @@ display_in_use() {
   [ -e "/tmp/.X$1-lock" ] || [ -e "/tmp/.X11-unix/X$1" ]
 }
 
+# first_free_display: the number of the first display from :90 on that is not in use.
+first_free_display() {
+  local n=90
+  while display_in_use "$n"; do n=$((n + 1)); done
+  echo "$n"
+}
+
 start_xserver() {
-  local screen=${1:-1280x720x24} n=90
+  local screen=${1:-1280x720x24} n
   if [ -n "${DARORAD_TEST_DISPLAY:-}" ]; then
     n=${DARORAD_TEST_DISPLAY#:}
     if ! [[ $n =~ ^[0-9]+$ ]]; then
@@ -20,7 +27,7 @@ start_xserver() {
       return 1
     fi
   else
-    while display_in_use "$n"; do n=$((n + 1)); done
+    n=$(first_free_display)
   fi
   Xvfb ":$n" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
   XVFB_PID=$!

@@ -48,13 +48,21 @@ PixelBuffer TurnUpright(const PixelBuffer& stored, int orientation) {
   return upright;
 }
 
+void AspectCropSize(uint32_t width, uint32_t height, uint32_t aspectWidth, uint32_t aspectHeight, uint32_t& keptWidth,
+                    uint32_t& keptHeight) {
+  const uint64_t w = width, h = height;
+  keptWidth = width;
+  keptHeight = height;
+  if (w * aspectHeight > h * aspectWidth)
+    keptWidth = uint32_t(std::max<uint64_t>(1, h * aspectWidth / aspectHeight));
+  else
+    keptHeight = uint32_t(std::max<uint64_t>(1, w * aspectHeight / aspectWidth));
+}
+
 PixelBuffer CropToAspect(const PixelBuffer& picture, uint32_t aspectWidth, uint32_t aspectHeight) {
   const uint64_t w = picture.Width, h = picture.Height;
-  uint64_t keptWidth = w, keptHeight = h;
-  if (w * aspectHeight > h * aspectWidth)
-    keptWidth = std::max<uint64_t>(1, h * aspectWidth / aspectHeight);
-  else
-    keptHeight = std::max<uint64_t>(1, w * aspectHeight / aspectWidth);
+  uint32_t keptWidth = 0, keptHeight = 0;
+  AspectCropSize(picture.Width, picture.Height, aspectWidth, aspectHeight, keptWidth, keptHeight);
   if (keptWidth == w && keptHeight == h) return picture;
 
   PixelBuffer kept;

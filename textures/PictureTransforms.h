@@ -18,4 +18,8 @@ PixelBuffer TurnUpright(const PixelBuffer& stored, int orientation);
 // when it already has that shape (to the pixel). An odd pixel left over is cut from the right or the top.
 PixelBuffer CropToAspect(const PixelBuffer& picture, uint32_t aspectWidth, uint32_t aspectHeight);
 
+// The width and height CropToAspect keeps of a width x height picture.
+void AspectCropSize(uint32_t width, uint32_t height, uint32_t aspectWidth, uint32_t aspectHeight, uint32_t& keptWidth,
+                    uint32_t& keptHeight);
+
 }  // namespace textures

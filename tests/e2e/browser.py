@@ -17,6 +17,14 @@ import time
 
 CHROMIUM = "/usr/bin/chromium"
 
+# What to do when Chromium cannot start its sandbox: as an ordinary user it needs user namespaces, which
+# a chroot or a container often refuses.
+SANDBOX_ADVICE = (
+    "Chromium could not start its sandbox here (an ordinary user in a chroot or a container): run the "
+    "tests as root (they pass --no-sandbox then), or allow unprivileged user namespaces "
+    "(sysctl -w kernel.unprivileged_userns_clone=1), or install a Chromium with its setuid sandbox")
+OTHER_ADVICE = "run %s --headless about:blank by hand to see why it does not start" % CHROMIUM
+
 PAGE = """<!doctype html>
 <html><body>
 <video id="v" muted playsinline preload="auto"></video>
@@ -105,12 +113,14 @@ class _Browser:
                  "--mute-audio"]
         if os.geteuid() == 0:
             flags.append("--no-sandbox")  # Chromium refuses to run as root with its sandbox
-        # Chromium reads commands from its fd 3 and writes answers to its fd 4.
+        # Chromium reads commands from its fd 3 and writes answers to its fd 4; what it says on standard
+        # error is kept to tell why it ended.
         to_browser_read, self._to_browser = os.pipe()
         self._from_browser, from_browser_write = os.pipe()
+        self._stderr = tempfile.TemporaryFile()
         self._process = subprocess.Popen(
             [CHROMIUM] + flags + ["about:blank"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL, start_new_session=True, pass_fds=(3, 4),
+            stderr=self._stderr, start_new_session=True, pass_fds=(3, 4),
             preexec_fn=lambda: _place_pipes(to_browser_read, from_browser_write))
         os.close(to_browser_read)
         os.close(from_browser_write)
@@ -132,13 +142,30 @@ class _Browser:
                 pass
             self._process.wait(timeout=10)
         os.close(self._from_browser)
+        self._stderr.close()
+
+    def _ended(self):
+        """The error for a browser that closed its pipe: its exit status, its last lines of standard
+        error and what to do."""
+        try:
+            status = self._process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            status = None
+        self._stderr.seek(0)
+        lines = [line for line in self._stderr.read().decode(errors="replace").splitlines() if line.strip()]
+        said = "\n".join("  " + line for line in lines[-8:]) or "  (nothing on standard error)"
+        advice = SANDBOX_ADVICE if "sandbox" in "\n".join(lines).lower() else OTHER_ADVICE
+        return RuntimeError("Chromium ended (exit status %s); its last words:\n%s\n%s" % (status, said, advice))
 
     def _call(self, method, params=None, session=None, deadline=None):
         self._next_id += 1
         message = {"id": self._next_id, "method": method, "params": params or {}}
         if session:
             message["sessionId"] = session
-        os.write(self._to_browser, json.dumps(message).encode() + b"\0")
+        try:
+            os.write(self._to_browser, json.dumps(message).encode() + b"\0")
+        except BrokenPipeError:
+            raise self._ended() from None
         while True:
             answer = self._receive(deadline)
             if answer.get("id") == self._next_id:
@@ -155,7 +182,7 @@ class _Browser:
             if ready:
                 chunk = os.read(self._from_browser, 65536)
                 if not chunk:
-                    raise RuntimeError("Chromium ended (exit status %s)" % self._process.poll())
+                    raise self._ended()
                 self._buffer += chunk
         message, self._buffer = self._buffer.split(b"\0", 1)
         return json.loads(message)

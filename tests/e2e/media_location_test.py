@@ -2,12 +2,14 @@
 """Where the show finds its media when it is started without --media, end to end: a user's own card in
 $XDG_DATA_HOME/darorad/media is played when the working folder has no media/ (or only a file of that
 name), and the working folder's media/ still comes first when both are there. Each case: start-up
-without a single box, the clock running, Escape ending the show with code 0."""
+without a single box, the clock running, Escape ending the show with code 0. With no media folder
+anywhere: the boxes that name the missing files, and one line on standard error saying how to write the
+default card."""
 import os
 import shutil
 import tempfile
 
-from harness import MAKE_MEDIA, Show, check, main, run, start_through_boxes, wait_for
+from harness import BUILD, MAKE_MEDIA, Show, check, main, run, start_through_boxes, wait_for
 
 
 def card_in(folder):
@@ -67,6 +69,27 @@ def test_working_folder_media_comes_first():
         shutil.rmtree(root, ignore_errors=True)
 
 
+def test_no_media_anywhere_says_how_to_write_the_default_card():
+    root = tempfile.mkdtemp(prefix="darorad-e2e-")
+    try:
+        data_home = os.path.join(root, "data")
+        working = os.path.join(root, "show")
+        os.makedirs(working)
+        with Show(folder=working, extra_env={"XDG_DATA_HOME": data_home}) as show:
+            seen = start_through_boxes(show)  # the missing files, named one after another
+            check(seen, "start-up showed no box")
+            show.key("Escape")
+            check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
+            notes = [line for line in show.error_output().splitlines() if "no media folder found" in line]
+            # The binary runs from its build tree, so the tree's own make-media is named.
+            wanted = "write the default card with: %s ." % os.path.join(BUILD, "make-media")
+            check(len(notes) == 1 and notes[0].startswith("darorad: no media folder found (looked for media, "
+                                                          + os.path.join(data_home, "darorad", "media"))
+                  and notes[0].endswith(wanted), "standard error: %r" % show.error_output())
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
 if __name__ == "__main__":
     main([test_user_card_without_working_folder_media, test_a_file_named_media_does_not_hide_the_user_card,
-          test_working_folder_media_comes_first])
+          test_working_folder_media_comes_first, test_no_media_anywhere_says_how_to_write_the_default_card])

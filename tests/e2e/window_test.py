@@ -7,8 +7,8 @@ import signal
 import subprocess
 import time
 
-from harness import (BINARY, CAPTION, OtherApplication, Screenshot, Show, check, dismiss_box, find_box, main,
-                     make_media_folder, run, screen_size, wait_for)
+from harness import (BINARY, BOX_CAPTIONS, CAPTION, OtherApplication, Screenshot, Show, check, dismiss_box, find_box,
+                     main, make_media_folder, run, screen_size, start_through_boxes, wait_for)
 
 
 def test_window_covers_screen_and_caption_counts():
@@ -156,6 +156,26 @@ def test_a_window_larger_than_the_screen_is_cut_to_the_desktop():
             check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
 
 
+def test_the_window_has_the_frame_caption_from_its_creation():
+    # While a start-up box is up the main window exists, not yet shown: its title is already the frame
+    # caption, so no other caption is ever seen.
+    folder = make_media_folder()
+    try:
+        os.unlink(os.path.join(folder, "media", "texturas", "flare.jpg"))
+        with Show(folder=folder) as show:
+            box = find_box("BMP Unit")
+            titles = [run(["xdotool", "getwindowname", window]).stdout.strip() for window in
+                      run(["xdotool", "search", "--pid", str(show.process.pid)]).stdout.split()]
+            check(any(CAPTION.match(title) for title in titles), "no window with the frame caption: %r" % titles)
+            check("Form1" not in titles, "a window titled Form1 during start-up: %r" % titles)
+            dismiss_box(box, "BMP Unit")
+            show.find_window()
+            show.key("Escape")
+            check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def test_escape_ends_with_code_zero():
     with Show() as show:
         show.find_window()
@@ -191,10 +211,29 @@ def test_window_manager_close_exits_zero():
 
 
 def test_no_display_is_a_clear_error():
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    result = subprocess.run([BINARY], env=env, capture_output=True, text=True, timeout=20)
-    check(result.returncode != 0, "exit code 0 without a display")
-    check("display" in result.stderr, "no clear message: %r" % result.stderr)
+    # With XDG_RUNTIME_DIR unset too, as in a plain SSH session or a container: nothing but the program's
+    # own lines on standard error.
+    for drop in (("DISPLAY", "WAYLAND_DISPLAY"), ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR")):
+        env = {k: v for k, v in os.environ.items() if k not in drop}
+        result = subprocess.run([BINARY], env=env, capture_output=True, text=True, timeout=20)
+        check(result.returncode != 0, "exit code 0 without a display")
+        check("display" in result.stderr, "no clear message: %r" % result.stderr)
+        others = [line for line in result.stderr.splitlines() if not line.startswith("darorad: ")]
+        check(not others, "without %s, lines not from the program: %r" % (", ".join(drop), others))
+
+
+def test_looking_for_a_sound_device_writes_nothing_of_its_own():
+    # ALSA looked for directly, XDG_RUNTIME_DIR unset: on a machine without a sound card the libraries
+    # would write their own lines; only the program's own (its name, or a box's caption) may come.
+    env = {k: v for k, v in os.environ.items() if k != "XDG_RUNTIME_DIR"}
+    env["SDL_AUDIODRIVER"] = "alsa"
+    with Show(env=env) as show:
+        start_through_boxes(show)
+        show.key("Escape")
+        check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
+        own = ("darorad",) + tuple(caption + ":" for caption in BOX_CAPTIONS)
+        others = [line for line in show.error_output().splitlines() if not line.startswith(own)]
+        check(not others, "lines not from the program: %r" % others[:5])
 
 
 if __name__ == "__main__":
@@ -204,8 +243,10 @@ if __name__ == "__main__":
           test_without_opengl_the_window_is_black_and_stays_black,
           test_a_box_naming_a_photo_under_deep_folders_shows_within_the_screen,
           test_a_window_larger_than_the_screen_is_cut_to_the_desktop,
+          test_the_window_has_the_frame_caption_from_its_creation,
           test_escape_ends_with_code_zero,
           test_other_keys_do_nothing_and_escape_with_modifier_closes,
           test_sigterm_sigint_and_sighup_run_the_teardown_and_exit_zero,
           test_window_manager_close_exits_zero,
-          test_no_display_is_a_clear_error])
+          test_no_display_is_a_clear_error,
+          test_looking_for_a_sound_device_writes_nothing_of_its_own])

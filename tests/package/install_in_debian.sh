@@ -7,6 +7,8 @@
 # deb.debian.org); takes about two minutes, most of them downloading. Exits 77 (a skip) when one of
 # these is missing, 1 when the package fails.
 set -euo pipefail
+# debootstrap and chroot live in /usr/sbin, which a root shell reached through su or sudo may leave out.
+PATH="$PATH:/usr/sbin:/sbin"
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
 skip() {

@@ -4,6 +4,8 @@
 # the package unpacked into a temporary root.
 # Environment: DARORAD_BUILD_DIR (the build tree), DARORAD_VERSION (the project's version).
 set -euo pipefail
+# ldconfig lives in /sbin, outside an ordinary user's PATH.
+PATH="$PATH:/usr/sbin:/sbin"
 
 build=${DARORAD_BUILD_DIR:?}
 version=${DARORAD_VERSION:?}

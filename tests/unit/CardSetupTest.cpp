@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "TempDir.h"
 
 namespace {
@@ -20,6 +22,9 @@ TEST(CardSetup, MediaFolderAndGreetingLines) {
   dir.Write("mine.txt", std::string("Hola \xE2\x98\x83\n"));
   dir.Write("broken/saludo.txt", std::string("\xFF\n"));
   dir.Write("a-file", std::string());
+  std::filesystem::create_symlink("loop-b", dir.File("loop-a"));
+  std::filesystem::create_symlink("loop-a", dir.File("loop-b"));
+  std::filesystem::create_symlink("nowhere", dir.File("dangling"));
   const Case cases[] = {
       {"card", "", true, "Feliz A\xF1o"},          // saludo.txt inside the media folder
       {"plain", "", true, "Tulumbo"},               // none there: the designed lines
@@ -27,8 +32,12 @@ TEST(CardSetup, MediaFolderAndGreetingLines) {
       {"", "mine.txt", true, "Hola ?"},
       {"broken", "", false, "saludo.txt: line 1 is not UTF-8"},
       {"missing", "", false, "--media: \""},
-      {"a-file", "", false, "is not a folder"},
+      {"a-file", "", false, "is not a folder (a file)"},
+      {"loop-a", "", false, "--media: \"" + dir.File("loop-a") + "\" is not a folder (too many levels of symbolic links"},
+      {"dangling", "", false, "is not a folder (a link to nothing)"},
       {"card", "missing.txt", false, "missing.txt: no such file"},
+      {"card", "loop-a", false, "loop-a: too many levels of symbolic links: a link loop"},
+      {"card", "card", false, "card: a folder"},
   };
   for (const Case& c : cases) {
     app::Options options;

@@ -92,3 +92,35 @@ TEST(FileSearch, MoreThanNinePhotosAreAllListed) {
   EXPECT_EQ(found.front(), "media/fotos/p10.jpg");
   EXPECT_EQ(found.back(), "media/fotos/p21.jpg");
 }
+
+// What the search passes over, in its own order: files whose names do not match, and whatever is not a
+// regular file, each with its reason.
+TEST(FileSearch, PassedOverFilesInSearchOrderWithTheirReasons) {
+  TempDir dir;
+  for (const char* name : {"media/fotos/a.jpg", "media/fotos/c.png", "media/fotos/Sub/d.jpeg", "media/fotos/Sub/e.jpg"})
+    dir.Write(name, "x");
+  ASSERT_EQ(mkfifo(dir.File("media/fotos/b.jpg").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("nowhere.jpg", dir.File("media/fotos/dangling.jpg").c_str()), 0);
+  ASSERT_EQ(symlink("loop2.jpg", dir.File("media/fotos/loop1.jpg").c_str()), 0);
+  ASSERT_EQ(symlink("loop1.jpg", dir.File("media/fotos/loop2.jpg").c_str()), 0);
+  ASSERT_EQ(symlink("a.jpg", dir.File("media/fotos/link.jpg").c_str()), 0);
+  std::vector<platform::PassedOverFile> passed;
+  {
+    WorkingFolder in(dir.Path());
+    passed = platform::FindPassedOverFiles(app::PhotoPattern("media"), app::kPhotoAttributes);
+  }
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"media/fotos/b.jpg", "not a regular file (a FIFO)"},
+      {"media/fotos/c.png", ""},
+      {"media/fotos/dangling.jpg", "a link to nothing"},
+      {"media/fotos/loop1.jpg", "too many levels of symbolic links: a link loop"},
+      {"media/fotos/loop2.jpg", "too many levels of symbolic links: a link loop"},
+      {"media/fotos/Sub/d.jpeg", ""},
+  };
+  ASSERT_EQ(passed.size(), expected.size());
+  for (size_t i = 0; i < passed.size(); ++i) {
+    EXPECT_EQ(passed[i].Path, expected[i].first);
+    EXPECT_EQ(passed[i].Regular, expected[i].second.empty()) << passed[i].Path;
+    EXPECT_EQ(passed[i].Reason, expected[i].second) << passed[i].Path;
+  }
+}

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +15,7 @@
 #include "WorkingFolder.h"
 #include "platform/AudioPlayer.h"
 #include "textures/DecodeLimits.h"
+#include "app/CommandLine.h"
 #include "tools/check/MediaCheck.h"
 #include "tools/media/DefaultModule.h"
 #include "tools/media/MediaImages.h"
@@ -38,9 +41,42 @@ TEST(MediaCheck, DefaultMediaPassesAndNamesTheNinePhotosUsed) {
   std::string report;
   EXPECT_TRUE(CheckIn(dir, report)) << report;
   EXPECT_NE(report.find("media/texturas/tunnel2.bmp: OK 256x256 RGB\n"), std::string::npos) << report;
-  EXPECT_NE(report.find("  9. media/fotos/viaje/09-panorama.jpg: OK 900x400 RGBA\n"), std::string::npos) << report;
-  EXPECT_NE(report.find("not shown: media/fotos/viaje/10-puerto.jpg"), std::string::npos) << report;
-  EXPECT_NE(report.find("359DOT60.IT: OK Impulse Tracker"), std::string::npos) << report;
+  for (const char* line : {
+           "  9. media/fotos/viaje/09-panorama.jpg: OK 900x400 RGB, shown stretched to 4:3\n",
+           "  2. media/fotos/02-atardecer.jpg: OK 800x600 RGB, shown whole at 4:3\n",
+           "  not shown: media/fotos/viaje/10-puerto.jpg (only the first nine photos are shown)\n",
+           "359DOT60.IT: OK Impulse Tracker",
+           // The lines the scroller shows, numbered.
+           "  media/saludo.txt: OK 13 of 13 lines\n     1. Tulumbo\n     2. quiere\n",
+           "    13. Y TU!!!\nThe show would start",
+       })
+    EXPECT_NE(report.find(line), std::string::npos) << line << " in\n" << report;
+}
+
+// With --fit crop, each photo that is not 4:3 is named with the part of it that is shown.
+TEST(MediaCheck, CroppedPhotosAreNamedWithTheShapeShown) {
+  TempDir dir;
+  WriteDefaultMedia(dir.Path() / "media");
+  std::ostringstream out;
+  EXPECT_TRUE(CheckMediaTree(out, (dir.Path() / "media").string(), "", app::PhotoFit::Crop));
+  for (const std::string& line : {
+           std::string("09-panorama.jpg: OK 900x400 RGB, shown cut to its centred 533x400 (4:3, --fit crop)\n"),
+           std::string("04-nevada.jpg: OK 480x640 RGB, shown cut to its centred 480x360 (4:3, --fit crop)\n"),
+           std::string("02-atardecer.jpg: OK 800x600 RGB, shown whole at 4:3\n"),
+       })
+    EXPECT_NE(out.str().find(line), std::string::npos) << line << " in\n" << out.str();
+}
+
+// Without a saludo.txt the card shows the designed lines, and the check lists them.
+TEST(MediaCheck, WithoutAGreetingFileTheDesignedLinesAreListed) {
+  TempDir dir;
+  WriteDefaultMedia(dir.Path() / "media");
+  std::filesystem::remove(dir.Path() / "media/saludo.txt");
+  std::string report;
+  EXPECT_TRUE(CheckIn(dir, report));
+  EXPECT_NE(report.find("media/saludo.txt: none; the show has its own thirteen lines\n     1. Tulumbo\n"),
+            std::string::npos)
+      << report;
 }
 
 TEST(MediaCheck, MissingTextureFewPhotosAndNoModuleAreEachReported) {
@@ -75,23 +111,32 @@ TEST(MediaCheck, AnotherMediaFolderWithSkippedFilesATurnedPhotoAndOwnLines) {
   dir.Write("mi tarjeta/fotos/01-mediodia.jpg", photo);
   for (const char* skipped : {"fotos/IMG_1.jpeg", "fotos/viaje/IMG_2.HEIC", "fotos/b.png", "fotos/c.webp", "fotos/notas.txt"})
     dir.Write("mi tarjeta/" + std::string(skipped), "x");
-  dir.Write("mi tarjeta/saludo.txt", "Feliz A\xC3\xB1o\n\xE2\x9D\x84 Nieve\n");
+  // Named as photos, but nothing the search takes: a FIFO, a link to nothing, a link loop.
+  ASSERT_EQ(mkfifo((media / "fotos/tubo.jpg").c_str(), 0600), 0);
+  std::filesystem::create_symlink("nada.jpg", media / "fotos/roto.jpg");
+  std::filesystem::create_symlink("vuelta-b.jpg", media / "fotos/vuelta-a.jpg");
+  std::filesystem::create_symlink("vuelta-a.jpg", media / "fotos/vuelta-b.jpg");
+  dir.Write("mi tarjeta/saludo.txt", "Feliz A\xC3\xB1o\n\n\xE2\x9D\x84 Nieve\n");
 
   std::ostringstream out;
   EXPECT_TRUE(CheckMediaTree(out, media.string()));
   const std::string report = out.str();
   const std::string fotos = media.string() + "/fotos/";
   for (const std::string& line : {
-           "  1. " + fotos + "01-mediodia.jpg: OK 480x640 RGBA, turned upright\n",
-           "  2. " + fotos + "02-atardecer.jpg: OK 800x600 RGBA\n",
+           "  1. " + fotos + "01-mediodia.jpg: OK 640x480 RGB, turned upright to 480x640, shown stretched to 4:3\n",
+           "  2. " + fotos + "02-atardecer.jpg: OK 800x600 RGB, shown whole at 4:3\n",
+           "  " + fotos + "tubo.jpg: not shown: not a regular file (a FIFO)\n",
+           "  " + fotos + "roto.jpg: not shown: a link to nothing\n",
+           "  " + fotos + "vuelta-a.jpg: not shown: too many levels of symbolic links: a link loop\n",
            "  " + fotos + "IMG_1.jpeg: not shown: rename to .jpg",
            "  " + fotos + "b.png: not shown: convert to JPEG",
            "  " + fotos + "c.webp: not shown: convert to JPEG",
            "  " + fotos + "notas.txt: not shown: only *.jpg files are shown",
            "  " + fotos + "viaje/IMG_2.HEIC: not shown: convert to JPEG",
-           "  " + media.string() + "/saludo.txt: OK 2 of 13 lines, 1 character(s) shown as \"?\"\n",
-           std::string("saludo.txt: line 2: 1 character shows as \"?\" (no glyph in the card's font), U+2744 at "
+           "  " + media.string() + "/saludo.txt: OK 3 of 13 lines, 1 character(s) shown as \"?\"\n",
+           std::string("saludo.txt: line 3: 1 character shows as \"?\" (no glyph in the card's font), U+2744 at "
                        "column 1\n"),
+           std::string("     1. Feliz A\xC3\xB1o\n     2. (empty)\n     3. ? Nieve\n"),
        })
     EXPECT_NE(report.find(line), std::string::npos) << line << " in\n" << report;
 
@@ -112,13 +157,20 @@ TEST(MediaCheck, AnotherMediaFolderWithSkippedFilesATurnedPhotoAndOwnLines) {
       << huge.str();
 }
 
-// Music given by name is told by its content; pictures by their name, as the show takes them.
+// Music given by name is told by its content or its ending; pictures by their name, as the show takes
+// them.
 TEST(MediaCheck, NamedFiles) {
   TempDir dir;
   media::WriteDefaultModule(dir.Path() / "cancion.xm");
   media::WriteDefaultModule(dir.Path() / "cancion.jpg");
   const std::string noModule = dir.Write("ruido.mod", "not a module at all");
+  const std::string junkXm = dir.Write("basura.xm", "not a module either");
+  const std::string noEnding = dir.Write("ruido", "neither");
   const std::string jpeg = dir.Write("foto.jpeg", "x");
+  std::filesystem::create_symlink("vuelta-b", dir.Path() / "vuelta-a");
+  std::filesystem::create_symlink("vuelta-a", dir.Path() / "vuelta-b");
+  WriteDefaultImages(dir.Path() / "media");
+  const std::string photo = dir.File("media/fotos/viaje/09-panorama.jpg");
   const struct {
     std::string file;
     bool ok;
@@ -126,13 +178,99 @@ TEST(MediaCheck, NamedFiles) {
   } cases[] = {
       {dir.File("cancion.xm"), true, ": OK Impulse Tracker 2.14, 30 s before it loops; the show plays it, looping, as musica/359DOT60.IT"},
       {dir.File("cancion.jpg"), true, ": OK Impulse Tracker"},
-      {noModule, false, ": not loaded: neither music nor a picture"},
+      {noModule, false, "ruido.mod: not a module libopenmpt plays"},
+      {junkXm, false, "basura.xm: not a module libopenmpt plays"},
+      {noEnding, false, "ruido: not loaded: neither music nor a picture"},
       {jpeg, false, ": not loaded: neither music nor a picture the show loads (.bmp, .jpg, .tga); rename to .jpg"},
-      {dir.File("nada.xm"), false, "nada.xm: no such file"},
+      {dir.File("nada.xm"), false, "nada.xm: no such file\n"},
+      {dir.File("nada.png"), false, "nada.png: no such file\n"},
+      {dir.File("vuelta-a"), false, "vuelta-a: too many levels of symbolic links: a link loop\n"},
+      {photo, true, "09-panorama.jpg: OK 900x400 RGB, as a photo: shown stretched to 4:3\n"},
   };
   for (const auto& c : cases) {
     std::ostringstream out;
     EXPECT_EQ(CheckNamedFile(out, c.file), c.ok) << c.file;
     EXPECT_NE(out.str().find(c.has), std::string::npos) << out.str();
   }
+}
+
+// The memory budget is named once, before the first picture, and only when a picture is checked.
+TEST(MediaCheck, TheBudgetLineComesOnlyWithPictures) {
+  TempDir dir;
+  media::WriteDefaultModule(dir.Path() / "cancion.it");
+  dir.Write("saludo.txt", "Hola\n");
+  WriteDefaultImages(dir.Path() / "media");
+  const std::string module = dir.File("cancion.it"), lines = dir.File("saludo.txt");
+  const std::string photo = dir.File("media/fotos/02-atardecer.jpg");
+  const std::string tunnel = dir.File("media/texturas/tunnel2.bmp");
+  std::ostringstream noPictures;
+  EXPECT_TRUE(CheckNamedFiles(noPictures, {module, lines}));
+  EXPECT_EQ(noPictures.str().find("Pictures may use"), std::string::npos) << noPictures.str();
+  EXPECT_NE(noPictures.str().find(" 1. Hola\n"), std::string::npos) << noPictures.str();
+  std::ostringstream pictures;
+  EXPECT_TRUE(CheckNamedFiles(pictures, {module, photo, tunnel}));
+  const std::string report = pictures.str();
+  const size_t budget = report.find("Pictures may use");
+  EXPECT_NE(budget, std::string::npos) << report;
+  EXPECT_LT(report.find("cancion.it: OK"), budget) << report;
+  EXPECT_LT(budget, report.find("02-atardecer.jpg: OK")) << report;
+  EXPECT_EQ(report.find("Pictures may use", budget + 1), std::string::npos) << report;
+}
+
+namespace {
+struct ToolRun {
+  int status = -1;
+  std::string out, err;
+};
+// darorad-check with these arguments (already quoted for the shell), run in `folder` under `env` (a
+// prefix for env(1), such as "-u XDG_DATA_HOME HOME=/x").
+ToolRun RunCheckTool(const std::filesystem::path& folder, const std::string& args, const std::string& env = "") {
+  const std::string out = (folder / "check.out").string(), err = (folder / "check.err").string();
+  const int status = std::system(("cd '" + folder.string() + "' && env " + env + " '" + DARORAD_CHECK_TOOL + "' " +
+                                  args + " >'" + out + "' 2>'" + err + "'")
+                                     .c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
+}
+}  // namespace
+
+// A --media that is no folder and a --lines that is no file are refused before anything is checked, as
+// the show refuses them (exit status 2, the same reason).
+TEST(MediaCheck, ToolRefusesWhatTheShowRefuses) {
+  TempDir dir;
+  dir.Write("a-file", "x");
+  std::filesystem::create_symlink("loop-b", dir.Path() / "loop-a");
+  std::filesystem::create_symlink("loop-a", dir.Path() / "loop-b");
+  WriteDefaultImages(dir.Path() / "card");
+  const struct {
+    std::string args, error;
+  } cases[] = {
+      {"--media a-file", "darorad-check: --media: \"a-file\" is not a folder (a file)\n"},
+      {"--media nothing", "darorad-check: --media: \"nothing\" is not a folder (no such file or folder)\n"},
+      {"--media loop-a", "darorad-check: --media: \"loop-a\" is not a folder (too many levels of symbolic links: a link loop)\n"},
+      {"--media card --lines loop-a", "darorad-check: --lines: loop-a: too many levels of symbolic links: a link loop\n"},
+      {"--lines none.txt", "darorad-check: --lines: none.txt: no such file\n"},
+      {"--lines card", "darorad-check: --lines: card: a folder\n"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = RunCheckTool(dir.Path(), c.args);
+    EXPECT_EQ(run.status, 2) << c.args;
+    EXPECT_EQ(run.err, c.error) << c.args;
+    EXPECT_EQ(run.out, "") << c.args;
+  }
+}
+
+// With no media folder anywhere the check says how to write the default card, as the show does: from a
+// build tree, the tree's own make-media.
+TEST(MediaCheck, ToolWithoutAnyMediaFolderSaysHowToWriteOne) {
+  TempDir dir;
+  const std::string home = dir.File("home");
+  std::filesystem::create_directory(home);
+  const ToolRun run = RunCheckTool(dir.Path(), "", "-u XDG_DATA_HOME HOME='" + home + "'");
+  EXPECT_EQ(run.status, 1);
+  const std::string buildTree = std::filesystem::path(DARORAD_CHECK_TOOL).parent_path().string();
+  EXPECT_NE(run.out.find("no media folder found (looked for media, " + home + "/.local/share/darorad/media"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("); write the default card with: " + buildTree + "/make-media .\n"), std::string::npos)
+      << run.out;
 }

@@ -116,7 +116,7 @@ TEST(TextureCheck, OneLinePerFileWithSizeOrTheShowsMessage) {
       {dir.File("none.bmp"), dir.File("none.bmp") + ": Error opening " + dir.File("none.bmp") + " (No such file or directory)", false},
       {bmp, bmp + ": OK 5x1 RGB", true},
       {tga, tga + ": OK 2x2 RGBA", true},
-      {jpg, jpg + ": OK 9x4 RGBA", true},
+      {jpg, jpg + ": OK 9x4 RGB", true},  // a JPEG has no alpha, though its decoder hands on four bytes a pixel
       {bad, bad + ": Error reading bitmap data", false},
       {stub, stub + ": Couldn't read \"" + stub + "\": the file is shorter than the 18-byte TGA header", false},
       {dir.File("a.png"), dir.File("a.png") + ": not loaded: the name does not end in .bmp, .jpg or .tga", false},

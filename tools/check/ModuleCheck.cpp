@@ -35,3 +35,8 @@ bool LooksLikeModule(const std::string& fileName) {
                                                ec ? std::uint64_t(head.size()) : size);
   return probe == openmpt::probe_file_header_result_success;
 }
+
+bool HasModuleEnding(const std::string& fileName) {
+  const std::string ending = std::filesystem::path(fileName).extension().string();
+  return ending.size() >= 2 && openmpt::is_extension_supported2(std::string_view(ending).substr(1));
+}

@@ -13,3 +13,7 @@ ModuleCheck CheckModuleFile(const std::string& fileName);
 // Whether the file's first bytes look like a module libopenmpt plays (its header probe), so a file given
 // by name can be told from a picture without trusting its ending.
 bool LooksLikeModule(const std::string& fileName);
+
+// Whether the name ends in a module format's ending libopenmpt knows (.it, .xm, .mod, .s3m...), so a
+// file named as music is checked as music even when its content is not.
+bool HasModuleEnding(const std::string& fileName);

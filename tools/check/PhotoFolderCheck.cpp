@@ -27,9 +27,8 @@ std::string SkippedPictureHint(const std::string& path) {
 
 std::vector<std::string> SkippedPhotoLines(const std::string& photoFolder) {
   std::vector<std::string> lines;
-  for (const std::string& file : platform::FindFiles(photoFolder + "*", app::kPhotoAttributes)) {
-    const std::string name = std::filesystem::path(file).filename().string();
-    if (!platform::MatchesMask(name, app::kPhotoMask)) lines.push_back(file + ": not shown: " + SkippedPictureHint(file));
-  }
+  for (const platform::PassedOverFile& file :
+       platform::FindPassedOverFiles(photoFolder + app::kPhotoMask, app::kPhotoAttributes))
+    lines.push_back(file.Path + ": not shown: " + (file.Regular ? SkippedPictureHint(file.Path) : file.Reason));
   return lines;
 }
