@@ -72,8 +72,8 @@ RecordingPlan PlanRecording(const RecordOptions& options, const GreetingLineSet&
   if (!chosen) {
     const Shape& last = shapes.back();
     const int64_t smallest = record::SmallestWatchableBytes(last.Width, last.Height, last.Fps, seconds, *container);
-    plan.Refusal = "--max-size " + record::FileSizeText(*options.MaxBytes) + " is too small for a watchable " +
-                   LengthText(seconds) + " at " + ShapeText(last) + ": it needs at least " +
+    plan.Refusal = "--max-size " + record::FileSizeText(*options.MaxBytes) + " is too small for " +
+                   LengthText(seconds) + " of watchable video at " + ShapeText(last) + ": it needs at least " +
                    record::FileSizeText(smallest) +
                    (options.SizeGiven || options.FpsGiven ? " (or a smaller --size or --fps, or a shorter --length)"
                                                           : " (or a shorter --length)");
