@@ -152,7 +152,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cli.add_option("--length", length,
                      "With --record: show time recorded, seconds, " + kLengthRange +
                          " (default: until a few seconds after the last greeting line and the flash card have "
-                         "gone, at most 205)")
+                         "gone, never past 205)")
           ->type_name("SECONDS"),
       cli.add_option("--max-size", maxSize,
                      "With --record (.mp4 or .webm): keep the whole file under SIZE, e.g. 25M, 100M, 1.5G "

@@ -56,8 +56,8 @@ def cases(folder):
         (["--lines", huge], 2, r"huge\.txt: line 2 is longer than 400 characters"),
         (["--media", card], 2, r"saludo\.txt: line 1 is longer than 400 characters"),
         # Characters without a glyph are warned about before the window, which the missing display stops:
-        # one warning for the line.
-        (["--lines", snowman], 1, r"^darorad: warning: .*snow\.txt: line 1: 2 characters show as \"\?\" .*"
+        # one warning for the line (after the note that no media folder was found).
+        (["--lines", snowman], 1, r"(?m)^darorad: warning: .*snow\.txt: line 1: 2 characters show as \"\?\" .*"
                                   r"the first U\+2603 at column 11\n(?!.*warning).*no display"),
     ]
 
