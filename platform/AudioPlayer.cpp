@@ -9,9 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unistd.h>
-
-#include <cerrno>
 #include <sstream>
 
 namespace platform {
@@ -80,19 +77,11 @@ bool ReadModuleFile(const std::string& path, uint64_t offset, uint32_t length, s
              std::to_string(kMaxModuleBytes >> 20) + " MB are loaded)";
   } else {
     bytes.resize(size_t(wanted));
-    size_t done = 0;
-    int error = 0;
-    while (done < wanted) {
-      const ssize_t n = ::pread(file.Fd, bytes.data() + done, wanted - done, off_t(offset + done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) error = errno;
-      if (n <= 0) break;
-      done += size_t(n);
-    }
-    ok = done == wanted;
-    if (!ok) reason = error != 0 ? std::strerror(error) : "the file ended early";
+    std::string error;
+    ok = ReadAt(file.Fd, offset, bytes.data(), size_t(wanted), error) == wanted;
+    if (!ok) reason = !error.empty() ? error : "the file ended early";
   }
-  ::close(file.Fd);
+  CloseRegularFile(file.Fd);
   return ok;
 }
 

@@ -9,6 +9,8 @@
 
 #include <dirent.h>
 
+#include "platform/FolderIdentity.h"
+
 namespace platform {
 namespace {
 
@@ -40,7 +42,7 @@ struct Search {
   std::string mask;
   uint32_t attributes;
   std::vector<std::string> found;
-  std::set<std::pair<dev_t, ino_t>> visited;
+  std::set<FolderIdentity> visited;
 
   // The folder's entry names in byte order; none when it cannot be read.
   static std::vector<std::string> Entries(const std::string& folder) {
@@ -57,9 +59,8 @@ struct Search {
   }
 
   void Directory(const std::string& folder) {
-    struct stat self {};
-    if (stat(folder.empty() ? "." : folder.c_str(), &self) != 0 || !S_ISDIR(self.st_mode)) return;
-    if (!visited.insert({self.st_dev, self.st_ino}).second) return;
+    const std::optional<FolderIdentity> self = IdentifyFolder(folder);
+    if (!self || !visited.insert(*self).second) return;
     const std::vector<std::string> names = Entries(folder);
     std::vector<std::string> subfolders;
     for (const std::string& name : names) {

@@ -11,6 +11,7 @@ bool QuitRequested();
 
 // For each signal in the set, puts a handler in front of the one installed now: it requests the quit,
 // then hands the signal on to the previous handler (a default action that ends the process stays so).
+// Linux only: on Windows the console's control events request the quit (platform/System.h).
 void WatchTerminationSignals(const sigset_t& signals);
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 # Debian packages the show and its tests need, and a function that installs the missing ones.
-# Sourced by run.sh, package.sh and test.sh.
+# Sourced by run.sh, package.sh, package-windows.sh and test.sh.
 
 RUNTIME_PACKAGES=(
   cmake make g++ pkg-config
@@ -12,6 +12,13 @@ RUNTIME_PACKAGES=(
 
 # Making the Debian package (dpkg-shlibdeps computes its Depends).
 PACKAGE_PACKAGES=(dpkg-dev)
+
+# Cross-building for Windows from Debian's sources (package-windows.sh) and running the result under wine.
+WINDOWS_PACKAGES=(
+  cmake pkg-config ninja-build dpkg-dev
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
+  autoconf automake autopoint libtool nasm nsis zip wine wine64
+)
 
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev python3

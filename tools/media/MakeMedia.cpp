@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
                "and the greeting lines (saludo.txt), for the show to play or for you to replace.",
                "make-media");
   cli.set_help_flag("--help", "Print this help and exit");
+  cli.allow_windows_style_options(false);  // "/photos" is a path on every system, never an option
   std::string dir;
   bool force = false;
   cli.add_option("DIR", dir, "The folder to write media/ into")->required()->type_name("");
