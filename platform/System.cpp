@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/QuitRequest.h"
+#include "platform/SignalChain.h"
 
 namespace platform {
 

@@ -61,10 +61,10 @@ win64_dependencies() {
     fi
     WIN64_DEPS=()
     touch "${prefix[$name]}/.complete"
-    rm -rf "$src"
     echo "  $name built in $((SECONDS - start)) s" >&2
   done
 
+  rm -rf "$cache/work"
   local all
   all=$(for entry in "${WIN64_LIBRARIES[@]}"; do echo "${key[${entry%%:*}]}"; done | win64_hash)
   if [ ! -f "$cache/$all/.complete" ]; then

@@ -1,19 +1,17 @@
 // A fresh folder for one test's files, removed with everything in it when the object goes.
 #pragma once
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "TestSystem.h"
+
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "darorad-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    path_ = MakeUniqueFolder((std::filesystem::temp_directory_path() / "darorad-test-").string());
   }
   ~TempDir() {
     std::error_code ec;

@@ -10,6 +10,7 @@
 #include "MessageBoxCapture.h"
 #include "TempDir.h"
 #include "platform/AudioPlayer.h"
+#include "TestSystem.h"
 
 using namespace app;
 using namespace testmodules;
@@ -21,12 +22,12 @@ const char* const kNoModuleText = "No puedo crear el Stream Digital, no se encue
 class MusicTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SetEnvironment("SDL_AUDIODRIVER", "dummy");
     music = MusicState{};
   }
   void TearDown() override {
     ReleaseMusic();
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SetEnvironment("SDL_AUDIODRIVER", "dummy");
     music = MusicState{};
   }
 
@@ -170,7 +171,7 @@ TEST_F(MusicTest, ModulesThatCannotLoadShowTheThirdBoxAndTheShowGoesOnSilent) {
 }
 
 TEST_F(MusicTest, NoSoundDeviceShowsTheSecondBox) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  SetEnvironment("SDL_AUDIODRIVER", "no-such-driver");
   StartMusic(music, dir.Write("tone.it", ToneModule(16384, 64)));
   ASSERT_EQ(boxes.Boxes.size(), 1u);
   EXPECT_EQ(boxes.Boxes[0].Text, "No se puede cargar el sistema de sonido digital");

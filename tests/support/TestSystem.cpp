@@ -1,0 +1,16 @@
+#include "TestSystem.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+void SetEnvironment(const std::string& name, const std::string& value, bool replace) {
+  setenv(name.c_str(), value.c_str(), replace ? 1 : 0);
+}
+
+void UnsetEnvironment(const std::string& name) { unsetenv(name.c_str()); }
+
+std::string MakeUniqueFolder(const std::string& prefix) {
+  std::string pattern = prefix + "XXXXXX";
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}

@@ -1,0 +1,12 @@
+// What tests need from the system where Linux and Windows differ: TestSystem.cpp and TestSystem_win32.cpp.
+#pragma once
+#include <string>
+
+// Sets `name` in the process's environment, for the libraries that read it (SDL, Mesa, fontconfig); an
+// existing value stays when `replace` is false.
+void SetEnvironment(const std::string& name, const std::string& value, bool replace = true);
+void UnsetEnvironment(const std::string& name);
+
+// Creates a new folder named `prefix` followed by six characters that make it unique (mkdtemp's
+// "XXXXXX"), readable and writable by the user only; returns its path. Throws std::runtime_error.
+std::string MakeUniqueFolder(const std::string& prefix);
