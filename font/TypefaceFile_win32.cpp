@@ -18,13 +18,14 @@ bool SameName(const std::wstring& a, const std::wstring& b) {
   return true;
 }
 
+// A string value (one of REG_EXPAND_SZ comes expanded).
 std::optional<std::wstring> ReadString(HKEY root, const wchar_t* key, const std::wstring& name) {
   DWORD bytes = 0;
-  if (RegGetValueW(root, key, name.c_str(), RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ, nullptr, nullptr, &bytes) !=
+  if (RegGetValueW(root, key, name.c_str(), RRF_RT_REG_SZ, nullptr, nullptr, &bytes) !=
       ERROR_SUCCESS)
     return std::nullopt;
   std::wstring value(bytes / sizeof(wchar_t), L'\0');
-  if (RegGetValueW(root, key, name.c_str(), RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ, nullptr, value.data(), &bytes) !=
+  if (RegGetValueW(root, key, name.c_str(), RRF_RT_REG_SZ, nullptr, value.data(), &bytes) !=
       ERROR_SUCCESS)
     return std::nullopt;
   value.resize(wcsnlen(value.c_str(), value.size()));

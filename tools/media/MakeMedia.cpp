@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "platform/Utf8Path.h"
 #include "tools/media/MediaTree.h"
 
 int main(int argc, char** argv) {
@@ -28,11 +29,11 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  const std::filesystem::path media = std::filesystem::path(dir) / "media";
+  const std::filesystem::path media = platform::PathFromUtf8(dir) / "media";
   std::error_code error;
   if (!force && std::filesystem::symlink_status(media, error).type() != std::filesystem::file_type::not_found) {
     std::fprintf(stderr, "make-media: %s exists already; give --force to write the default files over it\n",
-                 media.string().c_str());
+                 platform::Utf8FromPath(media).c_str());
     return 2;
   }
   try {
@@ -41,6 +42,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make-media: %s\n", e.what());
     return 1;
   }
-  std::printf("default media written to %s\n", media.string().c_str());
+  std::printf("default media written to %s\n", platform::Utf8FromPath(media).c_str());
   return 0;
 }
