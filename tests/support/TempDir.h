@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TestSystem.h"
+#include "platform/Utf8Path.h"
 
 class TempDir {
  public:
@@ -22,15 +23,18 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  // Names are UTF-8, as the program's are.
+  std::string File(const std::string& name) const {
+    return platform::Utf8FromPath(path_ / platform::PathFromUtf8(name));
+  }
 
   // Writes bytes to a file below the folder, creating its parent folders; returns its full path.
   std::string Write(const std::string& name, const std::vector<unsigned char>& bytes) const {
-    const auto full = path_ / name;
+    const auto full = path_ / platform::PathFromUtf8(name);
     std::filesystem::create_directories(full.parent_path());
     std::ofstream out(full, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return full.string();
+    return platform::Utf8FromPath(full);
   }
   std::string Write(const std::string& name, const std::string& text) const {
     return Write(name, std::vector<unsigned char>(text.begin(), text.end()));
