@@ -42,16 +42,16 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
   const bool interrupt = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
   if (!accepting.load()) {
     heldRequest.store(interrupt ? SIGINT : SIGTERM);
-    return TRUE;
+  } else {
+    RequestQuit();
+    if (SDL_WasInit(SDL_INIT_EVENTS)) {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }
   }
-  RequestQuit();
-  if (SDL_WasInit(SDL_INIT_EVENTS)) {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-  }
-  // After the other events Windows ends the process as soon as the handler returns; waiting here gives
-  // the teardown the time the system allows.
+  // After the other events Windows ends the process as soon as the handler returns; waiting here (on the
+  // thread the system made for the event) gives the teardown the time the system allows.
   if (!interrupt) Sleep(INFINITE);
   return TRUE;
 }

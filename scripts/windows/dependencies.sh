@@ -4,6 +4,7 @@
 #                                version and its dependencies' keys: a change rebuilds that library and the
 #                                ones built on it, nothing else
 #   CACHE/KEY                    every library in one prefix, KEY a hash of all the libraries' keys
+# Libraries and prefixes of other keys are removed once the current ones are complete.
 # CACHE is DARORAD_WIN64_CACHE, by default ~/.cache/darorad-win64.
 
 WIN64_SCRIPTS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -77,5 +78,12 @@ win64_dependencies() {
     mv "$cache/$all.partial" "$cache/$all"
     touch "$cache/$all/.complete"
   fi
+  # What older recipes and versions left is not used again.
+  local kept=" $all " old
+  for entry in "${WIN64_LIBRARIES[@]}"; do kept+="$(basename "${prefix[${entry%%:*}]}") "; done
+  for old in "$cache"/libraries/* "$cache"/*; do
+    [[ $old == "$cache/libraries/"* || $(basename "$old") =~ ^[0-9a-f]{16}$ ]] || continue
+    [[ $kept == *" $(basename "$old") "* ]] || rm -rf "$old"
+  done
   echo "$cache/$all"
 }
