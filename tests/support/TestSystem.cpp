@@ -1,5 +1,7 @@
 #include "TestSystem.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -8,6 +10,8 @@ void SetEnvironment(const std::string& name, const std::string& value, bool repl
 }
 
 void UnsetEnvironment(const std::string& name) { unsetenv(name.c_str()); }
+
+size_t AllocatedBytes(void* block) { return malloc_usable_size(block); }
 
 std::string MakeUniqueFolder(const std::string& prefix) {
   std::string pattern = prefix + "XXXXXX";

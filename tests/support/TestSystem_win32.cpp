@@ -1,5 +1,6 @@
 #include "TestSystem.h"
 
+#include <malloc.h>
 #include <windows.h>
 
 #include <cstdlib>
@@ -15,6 +16,8 @@ void SetEnvironment(const std::string& name, const std::string& value, bool repl
 }
 
 void UnsetEnvironment(const std::string& name) { _putenv_s(name.c_str(), ""); }
+
+size_t AllocatedBytes(void* block) { return _msize(block); }
 
 // The folder inherits the user's own permissions from the temporary folder it is made in.
 std::string MakeUniqueFolder(const std::string& prefix) {
