@@ -23,10 +23,23 @@ RegularFile RefusedByError(DWORD error) {
                  SystemErrorText(error));
 }
 
+// Whether the name leads into the device namespace ("\\.\"): the reserved names (NUL, CON, COM1...) in any
+// folder, pipes, volumes. Their attributes read as a file's, so only the full name tells.
+bool NamesDevice(const std::wstring& name) {
+  std::wstring full(MAX_PATH, L'\0');
+  DWORD n = GetFullPathNameW(name.c_str(), DWORD(full.size()), full.data(), nullptr);
+  if (n >= full.size()) {
+    full.resize(n);
+    n = GetFullPathNameW(name.c_str(), DWORD(full.size()), full.data(), nullptr);
+  }
+  return n >= 4 && full.compare(0, 4, L"\\\\.\\") == 0;
+}
+
 }  // namespace
 
 RegularFile OpenRegularFile(const std::string& path) {
   const std::wstring name = ToUtf16(path);
+  if (NamesDevice(name)) return Refused(false, "not a regular file");
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return RefusedByError(GetLastError());
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Refused(true, "is a folder");
@@ -34,7 +47,7 @@ RegularFile OpenRegularFile(const std::string& path) {
   HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return RefusedByError(GetLastError());
-  // Pipes and character devices (CON, NUL, COM1) are refused after the open, which does not wait on them.
+  // Whatever else is no disk file is refused after the open, which does not wait on it.
   LARGE_INTEGER size{};
   if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &size)) {
     CloseHandle(handle);
@@ -52,7 +65,9 @@ RegularFile OpenRegularFile(const std::string& path) {
 }
 
 bool IsRegularFile(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(ToUtf16(path).c_str());
+  const std::wstring name = ToUtf16(path);
+  if (NamesDevice(name)) return false;
+  const DWORD attributes = GetFileAttributesW(name.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
 }
 

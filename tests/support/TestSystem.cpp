@@ -11,6 +11,8 @@ void SetEnvironment(const std::string& name, const std::string& value, bool repl
 
 void UnsetEnvironment(const std::string& name) { unsetenv(name.c_str()); }
 
+const char* const kCharacterDevice = "/dev/null";
+
 size_t AllocatedBytes(void* block) { return malloc_usable_size(block); }
 
 std::string MakeUniqueFolder(const std::string& prefix) {

@@ -8,6 +8,9 @@
 void SetEnvironment(const std::string& name, const std::string& value, bool replace = true);
 void UnsetEnvironment(const std::string& name);
 
+// A character device every system has, which no reader of regular files may take: "/dev/null", "NUL".
+extern const char* const kCharacterDevice;
+
 // The bytes the C library's heap holds for a block std::malloc returned (at least the size asked for).
 size_t AllocatedBytes(void* block);
 

@@ -17,6 +17,8 @@ void SetEnvironment(const std::string& name, const std::string& value, bool repl
 
 void UnsetEnvironment(const std::string& name) { _putenv_s(name.c_str(), ""); }
 
+const char* const kCharacterDevice = "NUL";
+
 size_t AllocatedBytes(void* block) { return _msize(block); }
 
 // The folder inherits the user's own permissions from the temporary folder it is made in.
