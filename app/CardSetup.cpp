@@ -4,6 +4,7 @@
 
 #include "app/MediaLocation.h"
 #include "app/MediaTable.h"
+#include "platform/Utf8Path.h"
 
 namespace app {
 
@@ -11,9 +12,9 @@ bool SetUpCard(const Options& options, CardSetup& card, std::string& error) {
   card = {};
   std::error_code ec;
   if (!options.MediaDir.empty()) {
-    if (!std::filesystem::is_directory(options.MediaDir, ec)) {
+    if (!std::filesystem::is_directory(platform::PathFromUtf8(options.MediaDir), ec)) {
       error = "--media: \"" + options.MediaDir + "\" is not a folder" +
-              (std::filesystem::exists(options.MediaDir, ec) ? "" : " (no such file or folder)");
+              (std::filesystem::exists(platform::PathFromUtf8(options.MediaDir), ec) ? "" : " (no such file or folder)");
       return false;
     }
     card.MediaRoot = options.MediaDir;
@@ -24,7 +25,7 @@ bool SetUpCard(const Options& options, CardSetup& card, std::string& error) {
   std::string linesFile = options.LinesFile;
   if (linesFile.empty()) {
     const std::string inMedia = MediaPath(card.MediaRoot, kGreetingLinesPath);
-    if (std::filesystem::symlink_status(inMedia, ec).type() == std::filesystem::file_type::not_found) return true;
+    if (std::filesystem::symlink_status(platform::PathFromUtf8(inMedia), ec).type() == std::filesystem::file_type::not_found) return true;
     linesFile = inMedia;
   }
   GreetingLinesRead read = ReadGreetingLinesFile(linesFile);

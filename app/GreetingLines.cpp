@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "font/Cp1252.h"
+#include "platform/Utf8Path.h"
 
 namespace app {
 
@@ -116,8 +117,9 @@ GreetingLinesRead ConvertGreetingLines(std::string_view utf8) {
 GreetingLinesRead ReadGreetingLinesFile(const std::string& fileName) {
   GreetingLinesRead read;
   std::error_code error;
-  if (!std::filesystem::is_regular_file(fileName, error)) {
-    read.Error = fileName + ": " + (std::filesystem::exists(fileName, error) ? "not a regular file" : "no such file");
+  const std::filesystem::path path = platform::PathFromUtf8(fileName);
+  if (!std::filesystem::is_regular_file(path, error)) {
+    read.Error = fileName + ": " + (std::filesystem::exists(path, error) ? "not a regular file" : "no such file");
     return read;
   }
   std::ifstream in(fileName, std::ios::binary);

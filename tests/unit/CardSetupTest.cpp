@@ -20,6 +20,8 @@ TEST(CardSetup, MediaFolderAndGreetingLines) {
   dir.Write("mine.txt", std::string("Hola \xE2\x98\x83\n"));
   dir.Write("broken/saludo.txt", std::string("\xFF\n"));
   dir.Write("a-file", std::string());
+  dir.Write("Mam\xC3\xA1/saludo.txt", std::string("Feliz A\xC3\xB1o\n"));
+  dir.Write("Mam\xC3\xA1/l\xC3\xADneas.txt", std::string("Hola \xE2\x98\x83\n"));
   const Case cases[] = {
       {"card", "", true, "Feliz A\xF1o"},          // saludo.txt inside the media folder
       {"plain", "", true, "Tulumbo"},               // none there: the designed lines
@@ -29,6 +31,9 @@ TEST(CardSetup, MediaFolderAndGreetingLines) {
       {"missing", "", false, "--media: \""},
       {"a-file", "", false, "is not a folder"},
       {"card", "missing.txt", false, "missing.txt: no such file"},
+      // UTF-8 names, whatever the system's own encoding of file names
+      {"Mam\xC3\xA1", "", true, "Feliz A\xF1o"},
+      {"Mam\xC3\xA1", "Mam\xC3\xA1/l\xC3\xADneas.txt", true, "Hola ?"},
   };
   for (const Case& c : cases) {
     app::Options options;

@@ -2,7 +2,8 @@
 # The Windows programs of build-win64/ under wine, in a private X server and wine prefix, from a folder
 # of their own: make-media writes the tree the Linux make-media writes; darorad-check finds a photo in
 # an accented subfolder; darorad.exe plays full screen with its caption and ends on Escape with exit 0;
-# --record writes an MP4 that ffprobe reads as H.264 and AAC. Needs the Linux build in build/ too.
+# --record writes an MP4 that ffprobe reads as H.264 and AAC, with accented names for the media folder,
+# the lines file and the recording. Needs the Linux build in build/ too.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -63,8 +64,10 @@ show=""
 [ "$status" -eq 0 ] || fail "the show ended with $status: $(cat show.out)"
 echo "ok: darorad.exe plays with its caption and ends on Escape with 0"
 
-wine "$build/darorad.exe" --record card.mp4 --length 5 --size 320x180 --fps 30 >/dev/null 2>&1 ||
-  fail "recording"
-streams=$(ffprobe -v error -show_entries stream=codec_name -of csv=p=0 card.mp4 | tr '\n' ' ')
+printf 'Feliz A\xc3\xb1o\n' > "Mamá/líneas.txt"
+mv media "Mamá/media"
+wine "$build/darorad.exe" --media "Mamá/media" --lines "Mamá/líneas.txt" --record "Mamá/card.mp4" --length 5 \
+  --size 320x180 --fps 30 >/dev/null 2>&1 || fail "recording"
+streams=$(ffprobe -v error -show_entries stream=codec_name -of csv=p=0 "Mamá/card.mp4" | tr '\n' ' ')
 [ "$streams" = "h264 aac " ] || fail "card.mp4 holds: $streams"
-echo "ok: --record writes H.264 and AAC"
+echo "ok: --record writes H.264 and AAC, with accented --media, --lines and file names"

@@ -6,6 +6,7 @@
 
 #include "app/MediaTable.h"
 #include "platform/FileSearch.h"
+#include "platform/Utf8Path.h"
 #include "textures/DecodeLimits.h"
 #include "textures/TextureCheck.h"
 #include "textures/TextureKind.h"
@@ -87,7 +88,7 @@ bool CheckNamedFile(std::ostream& out, const std::string& file) {
   }
   if (!textures::TextureKindOf(file)) {
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec))
+    if (!std::filesystem::exists(platform::PathFromUtf8(file), ec))
       out << file << ": no such file\n";
     else
       out << file << ": not loaded: neither music nor a picture the show loads (.bmp, .jpg, .tga); "

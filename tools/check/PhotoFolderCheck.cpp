@@ -5,11 +5,12 @@
 
 #include "app/MediaTable.h"
 #include "platform/FileSearch.h"
+#include "platform/Utf8Path.h"
 
 namespace {
 
 std::string LowerEnding(const std::string& path) {
-  std::string ending = std::filesystem::path(path).extension().string();
+  std::string ending = platform::Utf8FromPath(platform::PathFromUtf8(path).extension());
   std::transform(ending.begin(), ending.end(), ending.begin(),
                  [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); });
   return ending;
@@ -28,7 +29,7 @@ std::string SkippedPictureHint(const std::string& path) {
 std::vector<std::string> SkippedPhotoLines(const std::string& photoFolder) {
   std::vector<std::string> lines;
   for (const std::string& file : platform::FindFiles(photoFolder + "*", app::kPhotoAttributes)) {
-    const std::string name = std::filesystem::path(file).filename().string();
+    const std::string name = platform::Utf8FromPath(platform::PathFromUtf8(file).filename());
     if (!platform::MatchesMask(name, app::kPhotoMask)) lines.push_back(file + ": not shown: " + SkippedPictureHint(file));
   }
   return lines;
