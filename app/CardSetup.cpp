@@ -7,6 +7,7 @@
 #include "app/MediaTable.h"
 #include "app/PathCheck.h"
 #include "platform/ExecutablePath.h"
+#include "platform/Utf8Path.h"
 
 namespace app {
 
@@ -26,7 +27,7 @@ bool SetUpCard(const Options& options, CardSetup& card, std::string& error) {
   std::string linesFile = options.LinesFile;
   if (linesFile.empty()) {
     const std::string inMedia = MediaPath(card.MediaRoot, kGreetingLinesPath);
-    if (std::filesystem::symlink_status(inMedia, ec).type() == std::filesystem::file_type::not_found) return true;
+    if (std::filesystem::symlink_status(platform::PathFromUtf8(inMedia), ec).type() == std::filesystem::file_type::not_found) return true;
     linesFile = inMedia;
   }
   GreetingLinesRead read = ReadGreetingLinesFile(linesFile);

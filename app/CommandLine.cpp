@@ -108,6 +108,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                "a tracker module.\nStarted with no options it plays ./media full screen; Escape ends it.",
                "darorad");
   cli.set_help_flag("--help", "Print this help and exit");
+  cli.allow_windows_style_options(false);  // "/photos" is a path on every system, never an option
   cli.footer(kMediaSearchOrderHelp);
   cli.get_formatter()->column_width(24);
   cli.allow_extras();  // refused below, listed in the order given

@@ -8,6 +8,7 @@
 
 #include "app/PathCheck.h"
 #include "font/Cp1252.h"
+#include "platform/Utf8Path.h"
 
 namespace app {
 
@@ -158,7 +159,7 @@ GreetingLinesRead ReadGreetingLinesFile(const std::string& fileName) {
     read.Error = fileName + ": " + why;
     return read;
   }
-  std::ifstream in(fileName, std::ios::binary);
+  std::ifstream in(platform::PathFromUtf8(fileName), std::ios::binary);
   std::string bytes(kMaxGreetingFileBytes + 1, '\0');
   in.read(bytes.data(), std::streamsize(bytes.size()));
   if (in.bad() || (in.fail() && !in.eof())) {

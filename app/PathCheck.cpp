@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/Utf8Path.h"
+
 namespace app {
 
 namespace {
@@ -13,12 +15,12 @@ namespace fs = std::filesystem;
 // the text for a name that is not there at all.
 std::string WhyUnreachable(const std::string& path, const char* missing, fs::file_status& status) {
   std::error_code ec;
-  status = fs::status(path, ec);
+  status = fs::status(platform::PathFromUtf8(path), ec);
   if (!ec && status.type() != fs::file_type::not_found) return "";
   if (ec == std::errc::too_many_symbolic_link_levels) return "too many levels of symbolic links: a link loop";
   if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) return ec.message();
   std::error_code linkError;
-  if (fs::is_symlink(fs::symlink_status(path, linkError))) return "a link to nothing";
+  if (fs::is_symlink(fs::symlink_status(platform::PathFromUtf8(path), linkError))) return "a link to nothing";
   return missing;
 }
 

@@ -1,15 +1,12 @@
-// Finding and opening the text typeface: a fontconfig match and a FreeType face sized in pixels.
+// Finding and opening the text typeface: the font's file (font/TypefaceFile.h) and a FreeType face sized
+// in pixels.
 #pragma once
 #include <string>
 
 #include "font/FreeTypeHandles.h"
+#include "font/TypefaceFile.h"
 
 namespace font {
-
-// The file of the installed font that best matches a fontconfig pattern such as "Arial:bold", read from
-// the system's fontconfig configuration (or the one FONTCONFIG_FILE names); empty when that
-// configuration knows no font at all.
-std::string FindTypefaceFile(const std::string& pattern);
 
 // A FreeType face with a library of its own, open for the object's life. Face() is null when the file
 // cannot be opened as a font or cannot be set to the size.

@@ -11,9 +11,6 @@
 #include <cmath>
 #include <cstring>
 #include <new>
-#include <unistd.h>
-
-#include <cerrno>
 #include <sstream>
 
 namespace platform {
@@ -85,22 +82,14 @@ bool ReadModuleFile(const std::string& path, uint64_t offset, uint32_t length, s
     try {
       bytes.resize(size_t(wanted));
     } catch (const std::bad_alloc&) {
-      ::close(file.Fd);
+      CloseRegularFile(file.Fd);
       throw;
     }
-    size_t done = 0;
-    int error = 0;
-    while (done < wanted) {
-      const ssize_t n = ::pread(file.Fd, bytes.data() + done, wanted - done, off_t(offset + done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) error = errno;
-      if (n <= 0) break;
-      done += size_t(n);
-    }
-    ok = done == wanted;
-    if (!ok) reason = error != 0 ? std::strerror(error) : "the file ended early";
+    std::string error;
+    ok = ReadAt(file.Fd, offset, bytes.data(), size_t(wanted), error) == wanted;
+    if (!ok) reason = !error.empty() ? error : "the file ended early";
   }
-  ::close(file.Fd);
+  CloseRegularFile(file.Fd);
   return ok;
 }
 

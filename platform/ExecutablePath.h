@@ -5,7 +5,7 @@
 namespace platform {
 
 // The absolute folder holding this process's executable (links resolved), e.g. "/usr/bin"; empty when
-// the system does not tell (no /proc mounted).
+// the system does not tell (no /proc mounted). Windows: from GetModuleFileName, e.g. "C:\darorad\bin".
 std::string ExecutableDirectory();
 
 }  // namespace platform

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <system_error>
 #include <utility>
 
 #include <dirent.h>
+
+#include "platform/FolderIdentity.h"
+#include "platform/Utf8Path.h"
 
 namespace platform {
 namespace {
@@ -38,17 +42,22 @@ bool Match(const char* name, const char* mask) {
   return *mask == 0;
 }
 
-// Why an entry that is no folder and no regular file is not taken.
-std::string NotTakenReason(const std::string& path, bool reachable, const struct stat& info, int error) {
+// Why an entry that is no folder and no regular file is not taken; `error` is stat's when it was not
+// reachable.
+std::string NotTakenReason(const std::string& path, bool reachable, int error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
   if (!reachable) {
-    struct stat link {};
-    if (error == ENOENT && lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) return "a link to nothing";
-    if (error == ELOOP) return "too many levels of symbolic links: a link loop";
+    const std::error_code why(error, std::generic_category());
+    if (why == std::errc::no_such_file_or_directory && fs::is_symlink(fs::symlink_status(PathFromUtf8(path), ec)))
+      return "a link to nothing";
+    if (why == std::errc::too_many_symbolic_link_levels) return "too many levels of symbolic links: a link loop";
     return std::strerror(error);
   }
-  if (S_ISFIFO(info.st_mode)) return "not a regular file (a FIFO)";
-  if (S_ISSOCK(info.st_mode)) return "not a regular file (a socket)";
-  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "not a regular file (a device)";
+  const fs::file_type type = fs::status(PathFromUtf8(path), ec).type();
+  if (type == fs::file_type::fifo) return "not a regular file (a FIFO)";
+  if (type == fs::file_type::socket) return "not a regular file (a socket)";
+  if (type == fs::file_type::character || type == fs::file_type::block) return "not a regular file (a device)";
   return "not a regular file";
 }
 
@@ -57,7 +66,7 @@ struct Search {
   uint32_t attributes;
   std::vector<std::string> found;
   std::vector<PassedOverFile>* passedOver = nullptr;  // when set, what is not taken is noted there
-  std::set<std::pair<dev_t, ino_t>> visited;
+  std::set<FolderIdentity> visited;
 
   // The folder's entry names in byte order; none when it cannot be read.
   static std::vector<std::string> Entries(const std::string& folder) {
@@ -74,9 +83,8 @@ struct Search {
   }
 
   void Directory(const std::string& folder) {
-    struct stat self {};
-    if (stat(folder.empty() ? "." : folder.c_str(), &self) != 0 || !S_ISDIR(self.st_mode)) return;
-    if (!visited.insert({self.st_dev, self.st_ino}).second) return;
+    const std::optional<FolderIdentity> self = IdentifyFolder(folder);
+    if (!self || !visited.insert(*self).second) return;
     const std::vector<std::string> names = Entries(folder);
     std::vector<std::string> subfolders;
     for (const std::string& name : names) {
@@ -96,7 +104,7 @@ struct Search {
       if (regular && Match(name.c_str(), mask.c_str()))
         found.push_back(path);
       else if (passedOver)
-        passedOver->push_back({path, regular, regular ? "" : NotTakenReason(path, reachable, info, error)});
+        passedOver->push_back({path, regular, regular ? "" : NotTakenReason(path, reachable, error)});
     }
     for (const std::string& subfolder : subfolders) Directory(subfolder);
   }

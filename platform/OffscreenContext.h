@@ -1,7 +1,9 @@
 // An OpenGL compatibility context with no window and no display: EGL on Mesa's surfaceless platform (the
 // device platform where only that is offered, as with a GPU vendor's own EGL), drawing into a framebuffer
 // object of a fixed size with RGBA8 colour and a 32-bit depth buffer (24-bit where 32 is not offered).
-// Works with DISPLAY unset, over SSH and in CI.
+// Works with DISPLAY unset, over SSH and in CI. On Windows: WGL in a hidden window of its own, the
+// framebuffer objects taken from the driver (Windows' own OpenGL 1.1 without a driver has none: Create
+// fails).
 //
 // Threads: the context is current on the thread that created it; every call comes from that thread.
 #pragma once

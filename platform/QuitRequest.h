@@ -1,16 +1,13 @@
-// The process-wide request to quit: set by a termination signal or a close request, read by long work on
-// any thread (decoders, start-up steps) so that it stops early and the program's teardown can run.
+// The process-wide request to quit: set by a termination request or a close request, read by long work on
+// any thread (decoders, start-up steps) so that it stops early and the program's teardown can run. On
+// Linux the termination signals set it (WatchTerminationSignals, platform/SignalChain.h); on Windows the
+// console's control events do (platform/System.h).
 #pragma once
-#include <signal.h>
 
 namespace platform {
 
 // Async-signal-safe.
 void RequestQuit();
 bool QuitRequested();
-
-// For each signal in the set, puts a handler in front of the one installed now: it requests the quit,
-// then hands the signal on to the previous handler (a default action that ends the process stays so).
-void WatchTerminationSignals(const sigset_t& signals);
 
 }  // namespace platform

@@ -9,10 +9,7 @@
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
 #include "platform/System.h"
-
-// Last: Xlib's macros (None, Status...) would clash with names in the headers above.
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
+#include "platform/WindowBackground.h"
 
 namespace platform {
 
@@ -141,18 +138,10 @@ void SdlWindow::ToggleFullScreen() {
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-// Under X11 the server itself paints the window's background, at every exposure and every size; other
-// window systems get the window's own surface filled once.
+// Where the window system paints the background itself, it is told to paint black; other window
+// systems get the window's own surface filled once.
 void SdlWindow::PaintBlackWithoutGl() {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
-    Display* display = info.info.x11.display;
-    XSetWindowBackground(display, info.info.x11.window, BlackPixel(display, DefaultScreen(display)));
-    XClearWindow(display, info.info.x11.window);
-    XFlush(display);
-    return;
-  }
+  if (PaintSystemBackgroundBlack(window_)) return;
   if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_UpdateWindowSurface(window_);

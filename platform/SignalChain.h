@@ -4,6 +4,11 @@
 
 namespace platform {
 
+// For each signal in the set, puts a handler in front of the one installed now: it requests the quit
+// (platform/QuitRequest.h), then hands the signal on to the previous handler (a default action that
+// ends the process stays so). Defined in QuitRequest.cpp.
+void WatchTerminationSignals(const sigset_t& signals);
+
 // Hands `sig` on to the handler that was in place before ours: nothing when it was ignored, the default
 // action (for the termination signals: the process ends) when it was the default, else that handler.
 // Async-signal-safe.

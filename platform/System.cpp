@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/QuitRequest.h"
+#include "platform/SignalChain.h"
 
 namespace platform {
 

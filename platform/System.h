@@ -42,4 +42,11 @@ std::string SignalName(int sig);
 // Processors this process may run on (its affinity mask), at least 1.
 unsigned UsableProcessorCount();
 
+// On Windows: the screen saver's setting is the system's (SystemParametersInfo). The termination requests
+// are the console's control events: Ctrl+C and Ctrl+Break count as SIGINT, the console's closing, logging
+// off and shutting down as SIGTERM (TakeTerminationRequest gives those numbers); accepted, a request
+// sets the quit request and queues a quit event. The program is a GUI program, so it has no console of
+// its own: HoldTerminationRequests first attaches it to the console of the program that started it, when
+// there is one, and points standard output and error there unless they were redirected.
+
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Utf8Path.h"
 #include "record/Encoder.h"
 #include "record/Fade.h"
 #include "record/PartialFile.h"
@@ -188,7 +189,7 @@ RecordOutcome Record(const RecordRequest& request, platform::OffscreenContext& g
     outcome.Result = RecordOutcome::End::Finished;
     outcome.Frames = encoder.PicturesAdded();
     std::error_code error;
-    outcome.Bytes = std::filesystem::file_size(request.Path, error);
+    outcome.Bytes = std::filesystem::file_size(platform::PathFromUtf8(request.Path), error);
     if (progress) std::fprintf(progress, "%s\n", SummaryLine(request.Path, outcome.Frames, fps, outcome.Bytes).c_str());
   } catch (const RecordError& e) {
     outcome.Result = RecordOutcome::End::Failed;

@@ -1,6 +1,6 @@
 # Debian packages the show, its package, its tests and its benchmarks need (every program the scripts
 # call that a minimal Debian 12 lacks), and a function that installs the missing ones.
-# Sourced by run.sh, package.sh, test.sh and the benchmarks.
+# Sourced by run.sh, package.sh, package-windows.sh, test.sh and the benchmarks.
 
 RUNTIME_PACKAGES=(
   cmake make g++ pkg-config
@@ -14,6 +14,13 @@ RUNTIME_PACKAGES=(
 # Making the Debian package: dpkg-shlibdeps computes its Depends, on the programs CPack picks out with
 # `file`.
 PACKAGE_PACKAGES=(dpkg-dev file binutils)
+
+# Cross-building for Windows from Debian's sources (package-windows.sh) and running the result under wine.
+WINDOWS_PACKAGES=(
+  cmake pkg-config ninja-build dpkg-dev
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
+  autoconf automake autopoint libtool nasm nsis zip wine wine64
+)
 
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev python3

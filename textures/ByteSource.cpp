@@ -1,9 +1,6 @@
 #include "textures/ByteSource.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "platform/RegularFile.h"
@@ -30,23 +27,12 @@ FileSource::FileSource(const std::string& fileName) {
 }
 
 FileSource::~FileSource() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) platform::CloseRegularFile(fd_);
 }
 
 size_t FileSource::Read(uint64_t offset, void* dst, size_t count) {
   if (fd_ < 0) return 0;
-  size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::pread(fd_, static_cast<char*>(dst) + done, count - done, off_t(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error_ = std::strerror(errno);
-      break;
-    }
-    if (n == 0) break;
-    done += size_t(n);
-  }
-  return done;
+  return platform::ReadAt(fd_, offset, dst, count, error_);
 }
 
 }  // namespace textures

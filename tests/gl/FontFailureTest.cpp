@@ -12,6 +12,7 @@
 #include "TempDir.h"
 #include "font/Fuente.h"
 #include "font/Typeface.h"
+#include "TestSystem.h"
 
 using font::TFuente;
 
@@ -23,11 +24,11 @@ class NoFontsInstalled {
  public:
   NoFontsInstalled() {
     if (const char* previous = std::getenv("FONTCONFIG_FILE")) previous_ = previous;
-    setenv("FONTCONFIG_FILE", dir_.Write("fonts.conf", std::string("<fontconfig></fontconfig>\n")).c_str(), 1);
+    SetEnvironment("FONTCONFIG_FILE", dir_.Write("fonts.conf", std::string("<fontconfig></fontconfig>\n")).c_str());
   }
   ~NoFontsInstalled() {
-    if (previous_) setenv("FONTCONFIG_FILE", previous_->c_str(), 1);
-    else unsetenv("FONTCONFIG_FILE");
+    if (previous_) SetEnvironment("FONTCONFIG_FILE", previous_->c_str());
+    else UnsetEnvironment("FONTCONFIG_FILE");
   }
   NoFontsInstalled(const NoFontsInstalled&) = delete;
   NoFontsInstalled& operator=(const NoFontsInstalled&) = delete;

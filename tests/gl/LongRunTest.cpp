@@ -31,6 +31,7 @@
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "TestSystem.h"
 
 using metaballs::TMetaBall;
 
@@ -96,7 +97,7 @@ void ExpectFinite(const char* name, float value, size_t frame) {
 TEST(LongRun, ADayOfShowAcrossTheTickWrapStaysFiniteContinuousAndFlat) {
   // llvmpipe renders on the calling thread, so its own allocations (which come and go with each frame's
   // scene) are in the same state whenever memory is measured.
-  setenv("LP_NUM_THREADS", "0", 1);
+  SetEnvironment("LP_NUM_THREADS", "0");
   const std::vector<uint64_t> times = FrameTimes();
   uint32_t now = kStartTicks;
   const platform::TickSource previousTicks = platform::SetTickSource([&] { return now; });

@@ -1,90 +1,18 @@
 // Recordings of a short sequence drawn in the real off-screen context, encoded by the real encoders and
 // read back with FFmpeg's decoders.
 #include <GL/gl.h>
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
-#include "TempDir.h"
+#include "RecordGlFixture.h"
 #include "RecordTestSupport.h"
 #include "VideoFile.h"
-#include "platform/OffscreenContext.h"
 #include "record/Fade.h"
-#include "record/Recorder.h"
-#include "tools/media/DefaultModule.h"
-
-namespace {
-
-constexpr int kWidth = 96, kHeight = 64, kFps = 30;
-
-// A picture that changes with the frame and the level: a clear colour and a triangle moving right.
-void DrawTestFrame(int64_t frame, uint32_t packedLevel) {
-  glClearColor(float(frame % 8) / 8.0f, 0.25f, float(packedLevel & 0xFF) / 128.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  const float x = -0.9f + 0.05f * float(frame % 30);
-  glBegin(GL_TRIANGLES);
-  glColor3f(1.0f, 0.9f, 0.1f);
-  glVertex2f(x, -0.6f);
-  glColor3f(0.1f, 0.4f, 1.0f);
-  glVertex2f(x + 0.5f, -0.6f);
-  glColor3f(0.9f, 0.1f, 0.6f);
-  glVertex2f(x + 0.2f, 0.7f);
-  glEnd();
-}
-
-// What the draw function was handed and what it drew.
-struct Drawn {
-  std::vector<uint32_t> showMs, levels;
-  std::vector<std::vector<uint8_t>> pictures;  // read back right after drawing, RGBA bottom row first
-};
-
-class RecordGl : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string error;
-    gl_ = platform::OffscreenContext::Create(kWidth, kHeight, error);
-    ASSERT_TRUE(gl_) << error;
-  }
-
-  record::RecordOutcome Recording(const std::string& path, double seconds, Drawn* drawn = nullptr,
-                                  const record::StopRequest& stop = [] { return 0; }, bool fade = false) {
-    auto music = record::OfflineMusic::Load(media::DefaultModuleBytes());
-    EXPECT_TRUE(music);
-    // The pictures and sound as drawn, without the ending's fades.
-    record::RecordRequest request;
-    request.Path = path;
-    request.Width = kWidth;
-    request.Height = kHeight;
-    request.Fps = kFps;
-    request.LengthSeconds = seconds;
-    request.Fade = fade;
-    return record::Record(
-        request, *gl_, music.get(),
-        [&](int64_t frame, uint32_t showMs, uint32_t level) {
-          DrawTestFrame(frame, level);
-          if (!drawn) return;
-          drawn->showMs.push_back(showMs);
-          drawn->levels.push_back(level);
-          drawn->pictures.push_back(gl_->ReadPixels());
-        },
-        stop, nullptr);
-  }
-
-  std::unique_ptr<platform::OffscreenContext> gl_;
-  TempDir dir_;
-};
-
-}  // namespace
 
 TEST_F(RecordGl, EachFileTypeHoldsItsCodecsAtTheAskedSizeRateAndLength) {
   const struct {
@@ -239,23 +167,4 @@ TEST_F(RecordGl, ATerminationRequestStopsAtOnceAndLeavesTheEarlierFileAlone) {
   std::getline(in, text);
   EXPECT_EQ(text, "the earlier recording");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 1) << "no partial file left";
-}
-
-// A full disk as the writer sees it: writes fail part-way through (here a file size limit, which fails
-// them with EFBIG as a full disk does with ENOSPC).
-TEST_F(RecordGl, AWriteFailureEndsTheRecordingWithTheReasonAndLeavesNothing) {
-  rlimit previous{};
-  getrlimit(RLIMIT_FSIZE, &previous);
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit small = previous;
-  small.rlim_cur = 64 * 1024;
-  setrlimit(RLIMIT_FSIZE, &small);
-  const std::string path = dir_.File("card.mkv");
-  const record::RecordOutcome outcome = Recording(path, 10);
-  setrlimit(RLIMIT_FSIZE, &previous);
-  signal(SIGXFSZ, SIG_DFL);
-
-  EXPECT_EQ(outcome.Result, record::RecordOutcome::End::Failed);
-  EXPECT_NE(outcome.Message.find("cannot write " + path + ": File too large"), std::string::npos) << outcome.Message;
-  EXPECT_TRUE(std::filesystem::is_empty(dir_.Path()));
 }

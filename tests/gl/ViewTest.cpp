@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "FakeWindow.h"
 #include "GlTestContext.h"
@@ -28,7 +29,7 @@ Matrix Get(GLenum which) {
 
 // gluPerspective's matrix, worked out independently.
 Matrix Perspective(double fovy, double aspect, double zNear, double zFar) {
-  const double f = 1.0 / std::tan(fovy * M_PI / 360.0);
+  const double f = 1.0 / std::tan(fovy * std::numbers::pi / 360.0);
   Matrix m{};
   m[0] = float(f / aspect);
   m[5] = float(f);

@@ -4,9 +4,10 @@
 #include <stdexcept>
 
 #include "platform/OffscreenContext.h"
+#include "TestSystem.h"
 
 GlTestContext::GlTestContext(int width, int height) {
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  SetEnvironment("LIBGL_ALWAYS_SOFTWARE", "1", false);
   std::string error;
   context_ = platform::OffscreenContext::Create(width, height, error);
   if (!context_) throw std::runtime_error(error);

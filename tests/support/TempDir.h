@@ -1,19 +1,18 @@
 // A fresh folder for one test's files, removed with everything in it when the object goes.
 #pragma once
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "TestSystem.h"
+#include "platform/Utf8Path.h"
+
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "darorad-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    path_ = MakeUniqueFolder((std::filesystem::temp_directory_path() / "darorad-test-").string());
   }
   ~TempDir() {
     std::error_code ec;
@@ -24,15 +23,18 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  // Names are UTF-8, as the program's are.
+  std::string File(const std::string& name) const {
+    return platform::Utf8FromPath(path_ / platform::PathFromUtf8(name));
+  }
 
   // Writes bytes to a file below the folder, creating its parent folders; returns its full path.
   std::string Write(const std::string& name, const std::vector<unsigned char>& bytes) const {
-    const auto full = path_ / name;
+    const auto full = path_ / platform::PathFromUtf8(name);
     std::filesystem::create_directories(full.parent_path());
     std::ofstream out(full, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return full.string();
+    return platform::Utf8FromPath(full);
   }
   std::string Write(const std::string& name, const std::string& text) const {
     return Write(name, std::vector<unsigned char>(text.begin(), text.end()));

@@ -14,6 +14,7 @@
 
 #include "AudioPlayerTestModules.h"
 #include "TempDir.h"
+#include "TestSystem.h"
 
 using namespace platform;
 using namespace testmodules;
@@ -36,12 +37,12 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit 
 // Each test picks its SDL audio driver; the player is released and the driver reset afterwards.
 class AudioDevice : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+  void SetUp() override { SetEnvironment("SDL_AUDIODRIVER", "dummy"); }
   void TearDown() override {
     BASS_Free();
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    unsetenv("SDL_DISKAUDIOFILE");
-    unsetenv("SDL_DISKAUDIODELAY");
+    SetEnvironment("SDL_AUDIODRIVER", "dummy");
+    UnsetEnvironment("SDL_DISKAUDIOFILE");
+    UnsetEnvironment("SDL_DISKAUDIODELAY");
   }
   TempDir dir;
 };
@@ -197,13 +198,13 @@ TEST_F(AudioDevice, InitialisationChecksItsArgumentsAndOpensOnce) {
 }
 
 TEST_F(AudioDevice, DriversThatCannotOpenGiveZero) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  SetEnvironment("SDL_AUDIODRIVER", "no-such-driver");
   EXPECT_EQ(BASS_Init(kDefaultAudioDevice, kRate, 0, nullptr, nullptr), 0);
   // The disk driver initialises, but its device cannot open a file in a missing folder.
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", dir.File("missing/folder/out.raw").c_str(), 1);
+  SetEnvironment("SDL_AUDIODRIVER", "disk");
+  SetEnvironment("SDL_DISKAUDIOFILE", dir.File("missing/folder/out.raw").c_str());
   EXPECT_EQ(BASS_Init(kDefaultAudioDevice, kRate, 0, nullptr, nullptr), 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SetEnvironment("SDL_AUDIODRIVER", "dummy");
   EXPECT_NE(BASS_Init(kDefaultAudioDevice, kRate, 0, nullptr, nullptr), 0) << "a failed attempt leaves nothing behind";
 }
 
@@ -260,9 +261,9 @@ TEST_F(AudioDevice, PauseStopsTheCallbacksAndResumeGoesOn) {
 // The disk driver writes what the callback rendered; it equals an offline render of the same module.
 TEST_F(AudioDevice, DeviceOutputEqualsTheOfflineRender) {
   const std::string out = dir.File("out.raw");
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  SetEnvironment("SDL_AUDIODRIVER", "disk");
+  SetEnvironment("SDL_DISKAUDIOFILE", out.c_str());
+  SetEnvironment("SDL_DISKAUDIODELAY", "0");
   const std::vector<uint8_t> module = BeatModule(12000, 48, 9000, 8);
   ASSERT_NE(BASS_Init(kDefaultAudioDevice, kRate, 0, nullptr, nullptr), 0);
   BASS_Start();

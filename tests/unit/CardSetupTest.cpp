@@ -25,6 +25,8 @@ TEST(CardSetup, MediaFolderAndGreetingLines) {
   std::filesystem::create_symlink("loop-b", dir.File("loop-a"));
   std::filesystem::create_symlink("loop-a", dir.File("loop-b"));
   std::filesystem::create_symlink("nowhere", dir.File("dangling"));
+  dir.Write("Mam\xC3\xA1/saludo.txt", std::string("Feliz A\xC3\xB1o\n"));
+  dir.Write("Mam\xC3\xA1/l\xC3\xADneas.txt", std::string("Hola \xE2\x98\x83\n"));
   const Case cases[] = {
       {"card", "", true, "Feliz A\xF1o"},          // saludo.txt inside the media folder
       {"plain", "", true, "Tulumbo"},               // none there: the designed lines
@@ -38,6 +40,9 @@ TEST(CardSetup, MediaFolderAndGreetingLines) {
       {"card", "missing.txt", false, "missing.txt: no such file"},
       {"card", "loop-a", false, "loop-a: too many levels of symbolic links: a link loop"},
       {"card", "card", false, "card: a folder"},
+      // UTF-8 names, whatever the system's own encoding of file names
+      {"Mam\xC3\xA1", "", true, "Feliz A\xF1o"},
+      {"Mam\xC3\xA1", "Mam\xC3\xA1/l\xC3\xADneas.txt", true, "Hola ?"},
   };
   for (const Case& c : cases) {
     app::Options options;

@@ -3,21 +3,15 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "AudioPlayerTestModules.h"
 #include "MessageBoxCapture.h"
 #include "TempDir.h"
 #include "platform/AudioPlayer.h"
-#include "platform/MemoryRoom.h"
+#include "TestSystem.h"
 
 using namespace app;
 using namespace testmodules;
@@ -29,12 +23,12 @@ const char* const kNoModuleText = "No puedo crear el Stream Digital, no se encue
 class MusicTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SetEnvironment("SDL_AUDIODRIVER", "dummy");
     music = MusicState{};
   }
   void TearDown() override {
     ReleaseMusic();
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SetEnvironment("SDL_AUDIODRIVER", "dummy");
     music = MusicState{};
   }
 
@@ -177,42 +171,8 @@ TEST_F(MusicTest, ModulesThatCannotLoadShowTheThirdBoxAndTheShowGoesOnSilent) {
   }
 }
 
-// A module that is there but finds no memory to be read into gets a box that says so, not the box of a
-// missing module. The case runs in a child process under an address-space limit that leaves room for the
-// sound device but not for the file (AddressSanitizer reserves far more than any such limit).
-TEST_F(MusicTest, AModuleThatFindsNoMemoryIsNotCalledMissing) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "an address-space limit cannot be set under AddressSanitizer";
-#else
-  const std::string path = dir.Write("big.it", ToneModule(16384, 64));
-  ASSERT_EQ(truncate(path.c_str(), off_t(200) << 20), 0);  // 200 MB, most of it a hole
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::ifstream status("/proc/self/status");
-    std::string text((std::istreambuf_iterator<char>(status)), std::istreambuf_iterator<char>());
-    const std::optional<uint64_t> reserved = platform::VmSizeOf(text);
-    if (!reserved) _exit(3);
-    const rlimit limit{*reserved + (150ull << 20), *reserved + (150ull << 20)};
-    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(4);
-    StartMusic(music, path);
-    const bool right = boxes.Boxes.size() == 1 && boxes.Boxes[0].Text == NoMemoryForModuleText(path) &&
-                       boxes.Boxes[0].Caption == "Sound" && music.MusicHandle == 0;
-    for (const platform::MessageBoxRequest& box : boxes.Boxes)
-      if (!right) std::fprintf(stderr, "box: %s: %s\n", box.Caption.c_str(), box.Text.c_str());
-    _exit(right ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(NoMemoryForModuleText("m/musica/x.it"),
-            "Not enough memory to load the music m/musica/x.it; the show goes on without it.");
-#endif
-}
-
 TEST_F(MusicTest, NoSoundDeviceShowsTheSecondBox) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  SetEnvironment("SDL_AUDIODRIVER", "no-such-driver");
   StartMusic(music, dir.Write("tone.it", ToneModule(16384, 64)));
   ASSERT_EQ(boxes.Boxes.size(), 1u);
   EXPECT_EQ(boxes.Boxes[0].Text, "No se puede cargar el sistema de sonido digital");

@@ -2,7 +2,6 @@
 // the size their manifest gives, files the manifest says are refused are refused, and none crashes,
 // takes more than a second or allocates more than its format allows. Skipped when the folder is absent.
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,6 +12,7 @@
 #include <new>
 #include <sstream>
 
+#include "TestSystem.h"
 #include "textures/DecodeAhead.h"
 #include "textures/JpegDecoder.h"
 #include "textures/TextureKind.h"
@@ -32,7 +32,7 @@ std::atomic<int64_t> peakBytes{0};
 void* Allocate(size_t size) {
   void* p = std::malloc(size ? size : 1);
   if (!p) throw std::bad_alloc();
-  const int64_t now = liveBytes += int64_t(malloc_usable_size(p));
+  const int64_t now = liveBytes += int64_t(AllocatedBytes(p));
   int64_t peak = peakBytes.load();
   while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {}
   return p;
@@ -40,7 +40,7 @@ void* Allocate(size_t size) {
 
 void Release(void* p) {
   if (!p) return;
-  liveBytes -= int64_t(malloc_usable_size(p));
+  liveBytes -= int64_t(AllocatedBytes(p));
   std::free(p);
 }
 }  // namespace

@@ -3,11 +3,12 @@
 #include <filesystem>
 
 #include "app/GreetingLines.h"
+#include "platform/Utf8Path.h"
 
 std::vector<std::string> CheckGreetingLines(const std::string& fileName, bool optional, bool& ok) {
   ok = true;
   std::error_code ec;
-  if (optional && std::filesystem::symlink_status(fileName, ec).type() == std::filesystem::file_type::not_found)
+  if (optional && std::filesystem::symlink_status(platform::PathFromUtf8(fileName), ec).type() == std::filesystem::file_type::not_found)
     return {fileName + ": none; the show has its own thirteen lines"};
   const app::GreetingLinesRead read = app::ReadGreetingLinesFile(fileName);
   if (!read.Ok) {

@@ -9,6 +9,7 @@
 #include "app/MediaTable.h"
 #include "app/PathCheck.h"
 #include "platform/FileSearch.h"
+#include "platform/Utf8Path.h"
 #include "textures/DecodeLimits.h"
 #include "textures/PictureTransforms.h"
 #include "textures/TextureCheck.h"
@@ -95,7 +96,7 @@ bool CheckMediaTree(std::ostream& out, const std::string& mediaRoot, const std::
     // Without a file of its own the card shows the designed lines (as CheckGreetingLines tells).
     std::error_code ec;
     const bool designed =
-        ownFile && std::filesystem::symlink_status(greetingFile, ec).type() == std::filesystem::file_type::not_found;
+        ownFile && std::filesystem::symlink_status(platform::PathFromUtf8(greetingFile), ec).type() == std::filesystem::file_type::not_found;
     const app::GreetingLinesRead read = designed ? app::GreetingLinesRead{} : app::ReadGreetingLinesFile(greetingFile);
     if (designed || read.Ok)
       for (const std::string& line : ListGreetingLines(designed ? app::DesignedGreetingLines() : read.Lines))
@@ -140,7 +141,7 @@ bool CheckNamedFile(std::ostream& out, const std::string& file, app::PhotoFit fi
     return false;
   }
   const TextureCheck check = CheckTextureFile(file);
-  const bool photo = platform::MatchesMask(std::filesystem::path(file).filename().string(), app::kPhotoMask);
+  const bool photo = platform::MatchesMask(platform::Utf8FromPath(platform::PathFromUtf8(file).filename()), app::kPhotoMask);
   out << (photo ? PhotoLine(check, fit, "as a photo: ") : check.Line) << "\n";
   return check.Ok;
 }

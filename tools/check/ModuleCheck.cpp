@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/AudioPlayer.h"
+#include "platform/Utf8Path.h"
 
 ModuleCheck CheckModuleFile(const std::string& fileName) {
   // The player's own rule: regular files only, within its size limit.
@@ -25,12 +26,12 @@ ModuleCheck CheckModuleFile(const std::string& fileName) {
 
 bool LooksLikeModule(const std::string& fileName) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(fileName, ec)) return false;
+  if (!std::filesystem::is_regular_file(platform::PathFromUtf8(fileName), ec)) return false;
   std::ifstream in(fileName, std::ios::binary);
   std::vector<std::uint8_t> head(openmpt::probe_file_header_get_recommended_size());
   in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
   head.resize(size_t(in.gcount()));
-  const std::uint64_t size = std::filesystem::file_size(fileName, ec);
+  const std::uint64_t size = std::filesystem::file_size(platform::PathFromUtf8(fileName), ec);
   const int probe = openmpt::probe_file_header(openmpt::probe_file_header_flags_default2, head.data(), head.size(),
                                                ec ? std::uint64_t(head.size()) : size);
   return probe == openmpt::probe_file_header_result_success;

@@ -5,11 +5,12 @@
 
 #include "app/MediaTable.h"
 #include "platform/FileSearch.h"
+#include "platform/Utf8Path.h"
 
 namespace {
 
 std::string LowerEnding(const std::string& path) {
-  std::string ending = std::filesystem::path(path).extension().string();
+  std::string ending = platform::Utf8FromPath(platform::PathFromUtf8(path).extension());
   std::transform(ending.begin(), ending.end(), ending.begin(),
                  [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); });
   return ending;

@@ -27,6 +27,7 @@ int Run(int argc, char** argv) {
                "the whole media folder the way the show starts.",
                "darorad-check");
   cli.set_help_flag("--help", "Print this help and exit");
+  cli.allow_windows_style_options(false);  // "/photos" is a path on every system, never an option
   cli.footer(app::kMediaSearchOrderHelp);
   std::string media, lines, fit;
   std::vector<std::string> files;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/Utf8Path.h"
 #include "tools/itwriter/ItWriter.h"
 
 namespace media {
@@ -205,7 +206,7 @@ void WriteDefaultModule(const std::filesystem::path& file) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   out.close();
-  if (!out) throw std::runtime_error("cannot write the music module " + file.string());
+  if (!out) throw std::runtime_error("cannot write the music module " + platform::Utf8FromPath(file));
 }
 
 }  // namespace media

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <new>
 
+#include "platform/Utf8Path.h"
 #include "tools/media/MediaTree.h"
 
 namespace {
@@ -16,6 +17,7 @@ int Run(int argc, char** argv) {
                "and the greeting lines (saludo.txt), for the show to play or for you to replace.",
                "make-media");
   cli.set_help_flag("--help", "Print this help and exit");
+  cli.allow_windows_style_options(false);  // "/photos" is a path on every system, never an option
   std::string dir;
   bool force = false;
   cli.add_option("DIR", dir, "The folder to write media/ into")->required()->type_name("");
@@ -30,11 +32,11 @@ int Run(int argc, char** argv) {
     return 2;
   }
 
-  const std::filesystem::path media = std::filesystem::path(dir) / "media";
+  const std::filesystem::path media = platform::PathFromUtf8(dir) / "media";
   std::error_code error;
   if (!force && std::filesystem::symlink_status(media, error).type() != std::filesystem::file_type::not_found) {
     std::fprintf(stderr, "make-media: %s exists already; give --force to write the default files over it\n",
-                 media.string().c_str());
+                 platform::Utf8FromPath(media).c_str());
     return 2;
   }
   try {
@@ -43,7 +45,7 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "make-media: %s\n", e.what());
     return 1;
   }
-  std::printf("default media written to %s\n", media.string().c_str());
+  std::printf("default media written to %s\n", platform::Utf8FromPath(media).c_str());
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/MediaTable.h"
+#include "platform/Utf8Path.h"
 #include "tools/media/BmpWriter.h"
 #include "tools/media/MediaPictures.h"
 
@@ -30,7 +31,7 @@ constexpr PhotoFile kDefaultPhotos[] = {
 };
 
 [[noreturn]] void Fail(const std::filesystem::path& path) {
-  throw std::runtime_error("cannot write " + path.string());
+  throw std::runtime_error("cannot write " + platform::Utf8FromPath(path));
 }
 
 void Jpeg(const std::filesystem::path& path, const media::RgbImage& image, int quality) {

@@ -6,6 +6,7 @@
 
 #include "app/GreetingLines.h"
 #include "app/MediaTable.h"
+#include "platform/Utf8Path.h"
 #include "tools/media/DefaultModule.h"
 #include "tools/media/MediaImages.h"
 
@@ -22,7 +23,7 @@ void WriteDefaultMediaTree(const std::filesystem::path& mediaRoot) {
   std::ofstream out(lines, std::ios::binary | std::ios::trunc);
   out.write(text.data(), std::streamsize(text.size()));
   out.close();
-  if (!out) throw std::runtime_error("cannot write " + lines.string());
+  if (!out) throw std::runtime_error("cannot write " + platform::Utf8FromPath(lines));
 }
 
 }  // namespace media

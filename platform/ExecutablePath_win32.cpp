@@ -1,0 +1,24 @@
+#include "platform/ExecutablePath.h"
+
+#include <string>
+
+#include "platform/Utf16_win32.h"
+
+namespace platform {
+
+std::string ExecutableDirectory() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+    if (n == 0) return {};
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);  // a long path: the name was cut
+  }
+  const size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::string() : ToUtf8(path.substr(0, slash));
+}
+
+}  // namespace platform

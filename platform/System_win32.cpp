@@ -1,0 +1,100 @@
+#include "platform/System.h"
+
+#include <SDL.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "platform/QuitRequest.h"
+
+namespace platform {
+
+void ShowCursor(bool visible) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool ScreenSaverEnabled() {
+  BOOL active = FALSE;
+  return SystemParametersInfoW(SPI_GETSCREENSAVEACTIVE, 0, &active, 0) && active;
+}
+
+void SetScreenSaverActive(bool active) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (active)
+    SDL_EnableScreenSaver();
+  else
+    SDL_DisableScreenSaver();
+}
+
+namespace {
+
+// A console control event taken as the signal a POSIX terminal would send: Ctrl+C and Ctrl+Break as
+// SIGINT, the console's closing, the user's logging off and the system's shutting down as SIGTERM.
+std::atomic<int> heldRequest{0};
+std::atomic<bool> accepting{false};
+
+BOOL WINAPI OnConsoleControl(DWORD event) {
+  const bool interrupt = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+  if (!accepting.load()) {
+    heldRequest.store(interrupt ? SIGINT : SIGTERM);
+  } else {
+    RequestQuit();
+    if (SDL_WasInit(SDL_INIT_EVENTS)) {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }
+  }
+  // After the other events Windows ends the process as soon as the handler returns; waiting here (on the
+  // thread the system made for the event) gives the teardown the time the system allows.
+  if (!interrupt) Sleep(INFINITE);
+  return TRUE;
+}
+
+// The program is a GUI program, which gets no console of its own (none opens when it is started from
+// Explorer); started from a console, it writes to that one, except where its output was redirected.
+void AttachToParentConsole() {
+  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  const auto unset = [](DWORD which) {
+    const HANDLE handle = GetStdHandle(which);
+    return handle == nullptr || handle == INVALID_HANDLE_VALUE || GetFileType(handle) == FILE_TYPE_UNKNOWN;
+  };
+  if (unset(STD_OUTPUT_HANDLE)) std::freopen("CONOUT$", "w", stdout);
+  if (unset(STD_ERROR_HANDLE)) std::freopen("CONOUT$", "w", stderr);
+}
+
+}  // namespace
+
+void HoldTerminationRequests() {
+  AttachToParentConsole();
+  SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+}
+
+void AcceptTerminationRequests() {
+  accepting.store(true);
+  if (heldRequest.exchange(0) != 0) OnConsoleControl(CTRL_C_EVENT);
+}
+
+bool QuitPending() {
+  if (SDL_WasInit(SDL_INIT_EVENTS)) {
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) RequestQuit();
+  }
+  return QuitRequested();
+}
+
+int TakeTerminationRequest() { return heldRequest.exchange(0); }
+
+unsigned UsableProcessorCount() {
+  DWORD_PTR process = 0, system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0)
+    return unsigned(std::popcount(uint64_t(process)));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace platform
