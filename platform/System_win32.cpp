@@ -90,6 +90,19 @@ bool QuitPending() {
 
 int TakeTerminationRequest() { return heldRequest.exchange(0); }
 
+// Windows has no signal for a closed pipe or a file size limit: such a write fails with its error already.
+void ReportFailedWrites() {}
+
+std::string SignalName(int sig) {
+  switch (sig) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGBREAK: return "SIGBREAK";
+    case SIGABRT: return "SIGABRT";
+    default: return "signal " + std::to_string(sig);
+  }
+}
+
 unsigned UsableProcessorCount() {
   DWORD_PTR process = 0, system = 0;
   if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0)

@@ -10,32 +10,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
 
 #include "record/Encoder.h"
+#include "record/PartialFileName.h"
 
 namespace record {
 namespace {
 
-constexpr size_t kRandomDigits = 16;
-constexpr const char* kEnding = ".partial";
-// The hidden name is the final name's last part and 26 more bytes; a longer last part is cut so that the
-// hidden name stays within the 255 bytes a file name may have.
-constexpr size_t kMaxStem = 200;
 // Random names tried before giving up (a clash among 2^64 names means something else is wrong).
 constexpr int kAttempts = 8;
-
-std::string RandomDigits() {
-  static std::random_device source;
-  std::uniform_int_distribution<unsigned> digit(0, 15);
-  std::string digits;
-  for (size_t i = 0; i < kRandomDigits; ++i) digits += "0123456789abcdef"[digit(source)];
-  return digits;
-}
-
-std::string HiddenName(const std::string& folder, const std::string& stem) {
-  return folder + "/." + stem + "." + RandomDigits() + kEnding;
-}
 
 [[noreturn]] void Fail(const std::string& finalPath, const std::string& reason) {
   throw RecordError("cannot write " + finalPath + ": " + reason);
@@ -79,22 +62,11 @@ void RemoveStalePartials(const std::string& folder, const std::string& stem) {
 
 }  // namespace
 
-bool IsPartialNameOf(const std::string& entry, const std::string& stem) {
-  const std::string head = "." + stem + ".";
-  const std::string ending = kEnding;
-  if (entry.size() != head.size() + kRandomDigits + ending.size()) return false;
-  if (entry.compare(0, head.size(), head) != 0 || entry.compare(entry.size() - ending.size(), ending.size(), ending))
-    return false;
-  for (size_t i = head.size(); i < head.size() + kRandomDigits; ++i)
-    if (!((entry[i] >= '0' && entry[i] <= '9') || (entry[i] >= 'a' && entry[i] <= 'f'))) return false;
-  return true;
-}
-
 PartialFile::PartialFile(const std::string& finalPath, Naming naming) : finalPath_(finalPath) {
   if (const std::string refusal = NotARegularFile(finalPath); !refusal.empty()) Fail(finalPath, refusal);
   const std::filesystem::path final(finalPath);
   folder_ = final.parent_path().empty() ? "." : final.parent_path().string();
-  stem_ = final.filename().string().substr(0, kMaxStem);
+  stem_ = final.filename().string().substr(0, kMaxPartialStem);
   RemoveStalePartials(folder_, stem_);
   if (naming == Naming::UnnamedWhereSupported) CreateUnnamed();
   if (fd_ < 0) CreateHidden();
@@ -118,7 +90,7 @@ void PartialFile::CreateUnnamed() {
 
 void PartialFile::CreateHidden() {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    const std::string name = HiddenName(folder_, stem_);
+    const std::string name = NewPartialName(folder_, stem_);
     const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
@@ -148,7 +120,7 @@ void PartialFile::Commit() {
     // An unnamed file cannot be renamed: it gets a hidden name first (still locked by this object, so no
     // other start takes it for a stale one), which is then renamed as usual.
     for (int attempt = 0; attempt < kAttempts && hiddenName_.empty(); ++attempt) {
-      const std::string name = HiddenName(folder_, stem_);
+      const std::string name = NewPartialName(folder_, stem_);
       if (linkat(AT_FDCWD, path_.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
         hiddenName_ = name;
       else if (errno != EEXIST)

@@ -6,7 +6,8 @@
 // that is killed leaves nothing behind. Elsewhere it is a hidden name in the final file's folder,
 // ".<name>.<16 random hex digits>.partial", which no other run can pick, locked (flock) for as long as
 // its recorder lives. Such a partial of the same final name that nobody holds locked is left over from a
-// recorder that was killed, and is removed when the next recording to that name starts.
+// recorder that was killed, and is removed when the next recording to that name starts. On Windows the
+// hidden name is always used, and the recorder's open handle (sharing no deletion) is what marks it in use.
 #pragma once
 #include <string>
 

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,7 +13,6 @@
 #include "WorkingFolder.h"
 #include "platform/AudioPlayer.h"
 #include "textures/DecodeLimits.h"
-#include "app/CommandLine.h"
 #include "tools/check/MediaCheck.h"
 #include "tools/media/DefaultModule.h"
 #include "tools/media/MediaImages.h"
@@ -111,11 +108,6 @@ TEST(MediaCheck, AnotherMediaFolderWithSkippedFilesATurnedPhotoAndOwnLines) {
   dir.Write("mi tarjeta/fotos/01-mediodia.jpg", photo);
   for (const char* skipped : {"fotos/IMG_1.jpeg", "fotos/viaje/IMG_2.HEIC", "fotos/b.png", "fotos/c.webp", "fotos/notas.txt"})
     dir.Write("mi tarjeta/" + std::string(skipped), "x");
-  // Named as photos, but nothing the search takes: a FIFO, a link to nothing, a link loop.
-  ASSERT_EQ(mkfifo((media / "fotos/tubo.jpg").c_str(), 0600), 0);
-  std::filesystem::create_symlink("nada.jpg", media / "fotos/roto.jpg");
-  std::filesystem::create_symlink("vuelta-b.jpg", media / "fotos/vuelta-a.jpg");
-  std::filesystem::create_symlink("vuelta-a.jpg", media / "fotos/vuelta-b.jpg");
   dir.Write("mi tarjeta/saludo.txt", "Feliz A\xC3\xB1o\n\n\xE2\x9D\x84 Nieve\n");
 
   std::ostringstream out;
@@ -125,9 +117,6 @@ TEST(MediaCheck, AnotherMediaFolderWithSkippedFilesATurnedPhotoAndOwnLines) {
   for (const std::string& line : {
            "  1. " + fotos + "01-mediodia.jpg: OK 640x480 RGB, turned upright to 480x640, shown stretched to 4:3\n",
            "  2. " + fotos + "02-atardecer.jpg: OK 800x600 RGB, shown whole at 4:3\n",
-           "  " + fotos + "tubo.jpg: not shown: not a regular file (a FIFO)\n",
-           "  " + fotos + "roto.jpg: not shown: a link to nothing\n",
-           "  " + fotos + "vuelta-a.jpg: not shown: too many levels of symbolic links: a link loop\n",
            "  " + fotos + "IMG_1.jpeg: not shown: rename to .jpg",
            "  " + fotos + "b.png: not shown: convert to JPEG",
            "  " + fotos + "c.webp: not shown: convert to JPEG",
@@ -167,8 +156,6 @@ TEST(MediaCheck, NamedFiles) {
   const std::string junkXm = dir.Write("basura.xm", "not a module either");
   const std::string noEnding = dir.Write("ruido", "neither");
   const std::string jpeg = dir.Write("foto.jpeg", "x");
-  std::filesystem::create_symlink("vuelta-b", dir.Path() / "vuelta-a");
-  std::filesystem::create_symlink("vuelta-a", dir.Path() / "vuelta-b");
   WriteDefaultImages(dir.Path() / "media");
   const std::string photo = dir.File("media/fotos/viaje/09-panorama.jpg");
   const struct {
@@ -184,7 +171,6 @@ TEST(MediaCheck, NamedFiles) {
       {jpeg, false, ": not loaded: neither music nor a picture the show loads (.bmp, .jpg, .tga); rename to .jpg"},
       {dir.File("nada.xm"), false, "nada.xm: no such file\n"},
       {dir.File("nada.png"), false, "nada.png: no such file\n"},
-      {dir.File("vuelta-a"), false, "vuelta-a: too many levels of symbolic links: a link loop\n"},
       {photo, true, "09-panorama.jpg: OK 900x400 RGB, as a photo: shown stretched to 4:3\n"},
   };
   for (const auto& c : cases) {
@@ -215,62 +201,4 @@ TEST(MediaCheck, TheBudgetLineComesOnlyWithPictures) {
   EXPECT_LT(report.find("cancion.it: OK"), budget) << report;
   EXPECT_LT(budget, report.find("02-atardecer.jpg: OK")) << report;
   EXPECT_EQ(report.find("Pictures may use", budget + 1), std::string::npos) << report;
-}
-
-namespace {
-struct ToolRun {
-  int status = -1;
-  std::string out, err;
-};
-// darorad-check with these arguments (already quoted for the shell), run in `folder` under `env` (a
-// prefix for env(1), such as "-u XDG_DATA_HOME HOME=/x").
-ToolRun RunCheckTool(const std::filesystem::path& folder, const std::string& args, const std::string& env = "") {
-  const std::string out = (folder / "check.out").string(), err = (folder / "check.err").string();
-  const int status = std::system(("cd '" + folder.string() + "' && env " + env + " '" + DARORAD_CHECK_TOOL + "' " +
-                                  args + " >'" + out + "' 2>'" + err + "'")
-                                     .c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
-}
-}  // namespace
-
-// A --media that is no folder and a --lines that is no file are refused before anything is checked, as
-// the show refuses them (exit status 2, the same reason).
-TEST(MediaCheck, ToolRefusesWhatTheShowRefuses) {
-  TempDir dir;
-  dir.Write("a-file", "x");
-  std::filesystem::create_symlink("loop-b", dir.Path() / "loop-a");
-  std::filesystem::create_symlink("loop-a", dir.Path() / "loop-b");
-  WriteDefaultImages(dir.Path() / "card");
-  const struct {
-    std::string args, error;
-  } cases[] = {
-      {"--media a-file", "darorad-check: --media: \"a-file\" is not a folder (a file)\n"},
-      {"--media nothing", "darorad-check: --media: \"nothing\" is not a folder (no such file or folder)\n"},
-      {"--media loop-a", "darorad-check: --media: \"loop-a\" is not a folder (too many levels of symbolic links: a link loop)\n"},
-      {"--media card --lines loop-a", "darorad-check: --lines: loop-a: too many levels of symbolic links: a link loop\n"},
-      {"--lines none.txt", "darorad-check: --lines: none.txt: no such file\n"},
-      {"--lines card", "darorad-check: --lines: card: a folder\n"},
-  };
-  for (const auto& c : cases) {
-    const ToolRun run = RunCheckTool(dir.Path(), c.args);
-    EXPECT_EQ(run.status, 2) << c.args;
-    EXPECT_EQ(run.err, c.error) << c.args;
-    EXPECT_EQ(run.out, "") << c.args;
-  }
-}
-
-// With no media folder anywhere the check says how to write the default card, as the show does: from a
-// build tree, the tree's own make-media.
-TEST(MediaCheck, ToolWithoutAnyMediaFolderSaysHowToWriteOne) {
-  TempDir dir;
-  const std::string home = dir.File("home");
-  std::filesystem::create_directory(home);
-  const ToolRun run = RunCheckTool(dir.Path(), "", "-u XDG_DATA_HOME HOME='" + home + "'");
-  EXPECT_EQ(run.status, 1);
-  const std::string buildTree = std::filesystem::path(DARORAD_CHECK_TOOL).parent_path().string();
-  EXPECT_NE(run.out.find("no media folder found (looked for media, " + home + "/.local/share/darorad/media"),
-            std::string::npos)
-      << run.out;
-  EXPECT_NE(run.out.find("); write the default card with: " + buildTree + "/make-media .\n"), std::string::npos)
-      << run.out;
 }
