@@ -54,8 +54,10 @@ echo "ok: darorad-check lists a photo in an accented subfolder"
 
 wine "$build/darorad.exe" >show.out 2>&1 &
 show=$!
-caption() { xdotool search --name 'FPS=' getwindowname 2>/dev/null | grep -a -q 'FPS=[0-9]'; }
-wait_for 120 caption || fail "no window with the caption's FPS figure"
+# The window carries the caption from its creation (clock at 0); once the clock has moved, the show runs
+# and takes keys.
+caption() { xdotool search --name 'FPS=' getwindowname 2>/dev/null | grep -a -q 'Tiempo=[1-9]'; }
+wait_for 120 caption || fail "no window with the caption's FPS figure and a running clock"
 xdotool key Escape
 wait_for 60 bash -c "! kill -0 $show 2>/dev/null" || fail "the show did not end on Escape"
 status=0
