@@ -34,5 +34,27 @@ fi
 message=$( (DARORAD_TEST_DISPLAY=nine start_xserver) 2>&1) && fail "a display named 'nine' was accepted"
 [[ $message == *"not a display number"* ]] || fail "no clear message for a display named 'nine': $message"
 XVFB_PID=$first_xvfb OPENBOX_PID=$first_openbox
+
+# Four scripts starting their servers at the same moment each get a display of their own, and each
+# display is held by the server that script started.
+if [ -z "${DARORAD_TEST_DISPLAY:-}" ]; then
+  together=$(mktemp -d)
+  scripts=()
+  for i in 1 2 3 4; do
+    (
+      unset DARORAD_TEST_DISPLAY
+      start_xserver || exit 1
+      echo "$DISPLAY $XVFB_PID" >"$together/$i"
+      sleep 3
+      stop_xserver
+    ) &
+    scripts+=($!)
+  done
+  wait "${scripts[@]}"
+  displays=$(cut -d' ' -f1 "$together"/* 2>/dev/null | sort -u | wc -l)
+  [ "$(ls "$together" | wc -l)" -eq 4 ] || fail "not every script got an X server: $(cat "$together"/* 2>/dev/null)"
+  [ "$displays" -eq 4 ] || fail "scripts started together share displays: $(cat "$together"/*)"
+  rm -rf "$together"
+fi
 [ $failed -eq 0 ] && echo "PASS xserver_test"
 exit $failed
