@@ -4,12 +4,16 @@
 #   record  `darorad --record` to an .mp4: wall time and peak memory;
 #   draw    the same frames drawn and read back without encoding (record_render_bench);
 #   encode  the same frames encoded alone by the `ffmpeg` program from raw frames, with the recorder's
-#           settings (libx264 veryfast CRF 18 on six slice threads with the recorder's x264 parameters,
-#           instruction sets included; BT.709; AAC 192 kb/s; index first).
+#           settings (the picture conversion on four threads; libx264 veryfast CRF 18 on six slice
+#           threads with the recorder's x264 parameters, instruction sets included; BT.709; AAC 192 kb/s;
+#           index first).
 # Each round runs the three once, in an order that turns from round to round, so a change in the
 # machine's load falls on all three alike. Per core count it prints every round's figures, then the
-# median and range of the recording's time over the slower of drawing and encoding. At the end the live
-# show runs in Xvfb at the same size for as long, for its peak memory against the recording's.
+# median and range of the recording's time over the slower of drawing and encoding, with the floor of
+# that ratio on those cores (the two halves' processor time spread over all of them: the ratio cannot be
+# lower, however well they overlap) and the recording's processor time over the sum of the halves'
+# ("cpu ratio"). At the end the live show runs in Xvfb at the same size for as long, for its peak memory
+# against the recording's.
 # The raw frames take WIDTH x HEIGHT x 4 bytes each (3 GB for the default) in a temporary folder under
 # TMPDIR.
 #
@@ -42,20 +46,23 @@ mkdir "$work/raw"
 (cd "$work" && env -u DISPLAY "$build/bench/record_render_bench" media "$size" "$fps" "$length" "$work/raw" >/dev/null)
 x264_params=$("$build/bench/record_x264_params")
 
-# timed LABEL COMMAND...: runs it from the media folder; sets WALL (s) and PEAK (MB).
+# timed LABEL COMMAND...: runs it from the media folder; sets WALL (s), CPU (user and system, s) and
+# PEAK (MB).
 timed() {
-  local label=$1
+  local label=$1 user system
   shift
-  (cd "$work" && /usr/bin/time -f '%e %M' -o "$work/$label.time" "$@" >"$work/$label.out" 2>"$work/$label.err") || {
+  (cd "$work" && /usr/bin/time -f '%e %M %U %S' -o "$work/$label.time" "$@" >"$work/$label.out" \
+    2>"$work/$label.err") || {
     echo "$label failed:" >&2
     tail -n 5 "$work/$label.err" >&2
     exit 1
   }
-  read -r WALL PEAK_KB <"$work/$label.time"
+  read -r WALL PEAK_KB user system <"$work/$label.time"
+  CPU=$(echo "$user + $system" | bc -l)
   PEAK=$((PEAK_KB / 1024))
 }
 
-# run_step NAME PIN...: one of the three, pinned; sets WALL and PEAK.
+# run_step NAME PIN...: one of the three, pinned; sets WALL, CPU and PEAK.
 run_step() {
   local name=$1
   shift
@@ -69,7 +76,7 @@ run_step() {
       timed encode "$@" ffmpeg -v error -y \
         -f rawvideo -pix_fmt rgba -video_size "$size" -framerate "$fps" -i "$work/raw/frames.rgba" \
         -f f32le -ar 48000 -ac 2 -i "$work/raw/sound.f32" \
-        -sws_flags bilinear+accurate_rnd+bitexact+full_chroma_inp -vf vflip,format=yuv420p \
+        -filter_threads 4 -sws_flags bilinear+accurate_rnd+bitexact+full_chroma_inp -vf vflip,format=yuv420p \
         -c:v libx264 -preset veryfast -crf 18 -threads 6 -x264-params "$x264_params" -g $((4 * fps)) \
         -color_primaries bt709 -color_trc bt709 -colorspace bt709 -color_range tv \
         -c:a aac -b:a 192k -movflags +faststart -fflags +bitexact "$work/alone.mp4" ;;
@@ -90,29 +97,34 @@ record_peak_max=0
 orders=("record draw encode" "draw encode record" "encode record draw")
 for cores in "${core_counts[@]}"; do
   pin=(taskset -c "0-$((cores - 1))")
-  ratios=() record_walls=() draw_walls=() encode_walls=()
+  ratios=() floors=() record_walls=() draw_walls=() encode_walls=()
   echo
   echo "pinned to $cores cores (${pin[*]}):"
-  printf '  %5s %9s %9s %9s %12s %8s\n' round record draw encode "record peak" ratio
+  printf '  %5s %9s %9s %9s %12s %8s %8s %9s\n' round record draw encode "record peak" ratio floor "cpu ratio"
   for round in $(seq 1 "$rounds"); do
-    declare -A wall=()
+    declare -A wall=() cpu=()
     for step in ${orders[$(((round - 1) % 3))]}; do
       run_step "$step" "${pin[@]}"
-      wall[$step]=$WALL
+      wall[$step]=$WALL cpu[$step]=$CPU
       [ "$step" = record ] && record_peak=$PEAK
     done
     [ "$record_peak" -gt "$record_peak_max" ] && record_peak_max=$record_peak
     slower=$(echo "if (${wall[draw]} > ${wall[encode]}) ${wall[draw]} else ${wall[encode]}" | bc -l)
     ratio=$(echo "${wall[record]} / $slower" | bc -l)
-    ratios+=("$ratio") record_walls+=("${wall[record]}") draw_walls+=("${wall[draw]}")
+    # The least the ratio can be on these cores: both halves' processor time spread over all of them.
+    floor=$(echo "(${cpu[draw]} + ${cpu[encode]}) / $cores / $slower" | bc -l)
+    floor=$(echo "if ($floor > 1) $floor else 1" | bc -l)
+    cpu_ratio=$(echo "${cpu[record]} / (${cpu[draw]} + ${cpu[encode]})" | bc -l)
+    ratios+=("$ratio") floors+=("$floor") record_walls+=("${wall[record]}") draw_walls+=("${wall[draw]}")
     encode_walls+=("${wall[encode]}")
-    printf '  %5d %8.2fs %8.2fs %8.2fs %9d MB %8.2f\n' "$round" "${wall[record]}" "${wall[draw]}" \
-      "${wall[encode]}" "$record_peak" "$ratio"
-    unset wall
+    printf '  %5d %8.2fs %8.2fs %8.2fs %9d MB %8.2f %8.2f %9.2f\n' "$round" "${wall[record]}" "${wall[draw]}" \
+      "${wall[encode]}" "$record_peak" "$ratio" "$floor" "$cpu_ratio"
+    unset wall cpu
   done
   echo "  record $(stats "${record_walls[@]}") s; draw $(stats "${draw_walls[@]}") s;" \
     "encode $(stats "${encode_walls[@]}") s"
-  echo "  $cores cores: recording / slower of drawing and encoding: $(stats "${ratios[@]}") (goal at most 1.15)"
+  echo "  $cores cores: recording / slower of drawing and encoding: $(stats "${ratios[@]}") (goal at most 1.15);" \
+    "its floor from the halves' processor time: $(stats "${floors[@]}")"
 done
 rm -rf "$work/raw"
 
