@@ -80,7 +80,7 @@ std::unique_ptr<record::OfflineMusic> LoadMusic(const std::string& mediaRoot,
 int RecordAccepted(const record::RecordRequest& request, const ShowInputs& inputs) {
   std::string error;
   const std::unique_ptr<platform::OffscreenContext> gl =
-      platform::OffscreenContext::Create(request.Width, request.Height, error, /*shareProcessors=*/true);
+      platform::OffscreenContext::Create(request.Width, request.Height, error);
   if (!gl) {
     std::fprintf(stderr, "darorad: cannot record: %s\n", error.c_str());
     return 1;

@@ -6,29 +6,12 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <sched.h>
-
-#include <algorithm>
 #include <cassert>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 namespace platform {
 namespace {
-
-// The processors this process may run on (its affinity), at least one.
-int UsableProcessors() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-  return std::max(1, CPU_COUNT(&set));
-}
-
-// LP_NUM_THREADS for Mesa's software renderer: half the usable processors, at least two.
-void ShareProcessorsWithDrawing() {
-  const std::string threads = std::to_string(std::max(2, UsableProcessors() / 2));
-  setenv("LP_NUM_THREADS", threads.c_str(), 0);  // an existing setting stays
-}
 
 // Mesa's surfaceless display, else the first EGL device's (a vendor EGL that offers no surfaceless
 // platform); EGL_NO_DISPLAY when neither initialises.
@@ -66,9 +49,7 @@ EGLContext CreateDesktopContext(EGLDisplay display) {
 
 }  // namespace
 
-std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height, std::string& error,
-                                                           bool shareProcessors) {
-  if (shareProcessors) ShareProcessorsWithDrawing();
+std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height, std::string& error) {
   assert(width > 0 && height > 0 && "an off-screen framebuffer needs a positive size");
   std::unique_ptr<OffscreenContext> context(new OffscreenContext(width, height));
   if (!context->Init(error)) return nullptr;

@@ -16,13 +16,7 @@ class OffscreenContext {
  public:
   // The context, current, with its framebuffer bound for drawing and reading and the viewport covering
   // it; nullptr and `error` set when no display, context or framebuffer can be made.
-  //
-  // Drawing threads: Mesa's software renderer draws on as many threads as the process has processors,
-  // which starves other busy threads of the process. With `shareProcessors`, it draws on half of them (at
-  // least two), unless LP_NUM_THREADS already says how many; the pictures are the same either way. Only
-  // the first context of a process sets this.
-  static std::unique_ptr<OffscreenContext> Create(int width, int height, std::string& error,
-                                                  bool shareProcessors = false);
+  static std::unique_ptr<OffscreenContext> Create(int width, int height, std::string& error);
   // Frees the framebuffer, the pixel buffers and the context (with every object made in it).
   ~OffscreenContext();
   OffscreenContext(const OffscreenContext&) = delete;
