@@ -1,67 +1,131 @@
 #!/usr/bin/env bash
-# Recording the show with the default media, in one run (20 s at 1920x1080 and 60 frames per second):
-#   1. `darorad --record` to an .mp4: wall time and peak memory;
-#   2. the same frames drawn and read back without encoding (record_render_bench);
-#   3. the same frames encoded alone by the `ffmpeg` program from raw frames, with the recorder's
-#      settings (libx264 veryfast CRF 18 on six slice threads, BT.709, AAC 192 kb/s, index first);
-#   4. the live show in Xvfb at the same size for as long, for its peak memory.
-# Prints the figures, the recording's time over the slower of 2 and 3, its peak memory over the live
-# show's, and the processor count. The raw frames of step 3 take WIDTH x HEIGHT x 4 bytes each
-# (10 GB for the default) in a temporary folder under TMPDIR.
+# Recording the show with the default media against its two halves, side by side, pinned to a given
+# number of cores:
+#   record  `darorad --record` to an .mp4: wall time and peak memory;
+#   draw    the same frames drawn and read back without encoding (record_render_bench);
+#   encode  the same frames encoded alone by the `ffmpeg` program from raw frames, with the recorder's
+#           settings (the picture conversion on four threads; libx264 veryfast CRF 18 on six slice
+#           threads with the recorder's x264 parameters, instruction sets included; BT.709; AAC 192 kb/s;
+#           index first).
+# Each round runs the three once, in an order that turns from round to round, so a change in the
+# machine's load falls on all three alike. Per core count it prints every round's figures, then the
+# median and range of the recording's time over the slower of drawing and encoding, with the floor of
+# that ratio on those cores (the two halves' processor time spread over all of them: the ratio cannot be
+# lower, however well they overlap) and the recording's processor time over the sum of the halves'
+# ("cpu ratio"). At the end the live show runs in Xvfb at the same size for as long, for its peak memory
+# against the recording's.
+# The raw frames take WIDTH x HEIGHT x 4 bytes each (3 GB for the default) in a temporary folder under
+# TMPDIR.
 #
 # usage: bench/record.sh [BUILD_DIR]     (default build/)
-# environment: LENGTH (20 s), SIZE (1920x1080), FPS (60)
+# environment: LENGTH (6 s), SIZE (1920x1080), FPS (60), ROUNDS (5),
+#              CPUS (core counts, "2 4 8": each pins the three to cores 0 to N-1 with taskset)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 source "$here/xdisplay.sh"
 ensure_packages "${BENCH_PACKAGES[@]}"
-length=${LENGTH:-20}
+length=${LENGTH:-6}
 size=${SIZE:-1920x1080}
 fps=${FPS:-60}
+rounds=${ROUNDS:-5}
+read -r -a core_counts <<<"${CPUS:-2 4 8}"
 work=$(mktemp -d)
 trap 'stop_bench_xserver; rm -rf "$work"' EXIT
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 
+for cores in "${core_counts[@]}"; do
+  if [ "$cores" -gt "$(nproc)" ]; then
+    echo "CPUS: $cores cores asked for, $(nproc) here" >&2
+    exit 2
+  fi
+done
+
 "$build/make-media" "$work" >/dev/null
 mkdir "$work/raw"
+(cd "$work" && env -u DISPLAY "$build/bench/record_render_bench" media "$size" "$fps" "$length" "$work/raw" >/dev/null)
+x264_params=$("$build/bench/record_x264_params")
 
-# timed LABEL COMMAND...: runs it from the media folder; sets WALL (s) and PEAK (MB).
+# timed LABEL COMMAND...: runs it from the media folder; sets WALL (s), CPU (user and system, s) and
+# PEAK (MB).
 timed() {
-  local label=$1
+  local label=$1 user system
   shift
-  (cd "$work" && /usr/bin/time -f '%e %M' -o "$work/$label.time" "$@" >"$work/$label.out" 2>"$work/$label.err") || {
+  (cd "$work" && /usr/bin/time -f '%e %M %U %S' -o "$work/$label.time" "$@" >"$work/$label.out" \
+    2>"$work/$label.err") || {
     echo "$label failed:" >&2
     tail -n 5 "$work/$label.err" >&2
     exit 1
   }
-  read -r WALL PEAK_KB <"$work/$label.time"
+  read -r WALL PEAK_KB user system <"$work/$label.time"
+  CPU=$(echo "$user + $system" | bc -l)
   PEAK=$((PEAK_KB / 1024))
 }
 
-echo "processors: $(nproc); $length s at $size and $fps frames per second, the default media"
+# run_step NAME PIN...: one of the three, pinned; sets WALL, CPU and PEAK.
+run_step() {
+  local name=$1
+  shift
+  case $name in
+    record)
+      timed record "$@" env -u DISPLAY "$build/darorad" --record "$work/bench.mp4" --size "$size" --fps "$fps" \
+        --length "$length" ;;
+    draw)
+      timed draw "$@" env -u DISPLAY "$build/bench/record_render_bench" media "$size" "$fps" "$length" ;;
+    encode)
+      timed encode "$@" ffmpeg -v error -y \
+        -f rawvideo -pix_fmt rgba -video_size "$size" -framerate "$fps" -i "$work/raw/frames.rgba" \
+        -f f32le -ar 48000 -ac 2 -i "$work/raw/sound.f32" \
+        -filter_threads 4 -sws_flags bilinear+accurate_rnd+bitexact+full_chroma_inp -vf vflip,format=yuv420p \
+        -c:v libx264 -preset veryfast -crf 18 -threads 6 -x264-params "$x264_params" -g $((4 * fps)) \
+        -color_primaries bt709 -color_trc bt709 -colorspace bt709 -color_range tv \
+        -c:a aac -b:a 192k -movflags +faststart -fflags +bitexact "$work/alone.mp4" ;;
+  esac
+}
 
-timed record env -u DISPLAY "$build/darorad" --record "$work/bench.mp4" --size "$size" --fps "$fps" --length "$length"
-record_wall=$WALL record_peak=$PEAK
-printf '%-44s %8.2f s  peak %5d MB  (%s)\n' "recording (darorad --record, .mp4)" "$record_wall" "$record_peak" \
-  "$(du -h "$work/bench.mp4" | cut -f1)"
+# stats VALUES...: "median M, range LOW-HIGH"
+stats() {
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "median %.2f, range %.2f-%.2f", m, v[1], v[NR] }'
+}
 
-timed render env -u DISPLAY "$build/bench/record_render_bench" media "$size" "$fps" "$length"
-render_wall=$WALL render_peak=$PEAK
-printf '%-44s %8.2f s  peak %5d MB\n' "drawing and read-back alone, no encoding" "$render_wall" "$render_peak"
-
-# The frames again, kept this time (not timed), then encoded alone.
-(cd "$work" && env -u DISPLAY "$build/bench/record_render_bench" media "$size" "$fps" "$length" "$work/raw" >/dev/null)
-timed encode ffmpeg -v error -y \
-  -f rawvideo -pix_fmt rgba -video_size "$size" -framerate "$fps" -i "$work/raw/frames.rgba" \
-  -f f32le -ar 48000 -ac 2 -i "$work/raw/sound.f32" \
-  -sws_flags bilinear+accurate_rnd+bitexact+full_chroma_inp -vf vflip,format=yuv420p \
-  -c:v libx264 -preset veryfast -crf 18 -threads 6 -x264-params sliced-threads=1:rc-lookahead=3:bframes=1 \
-  -g $((4 * fps)) \
-  -color_primaries bt709 -color_trc bt709 -colorspace bt709 -color_range tv \
-  -c:a aac -b:a 192k -movflags +faststart -fflags +bitexact "$work/alone.mp4"
-encode_wall=$WALL encode_peak=$PEAK
-printf '%-44s %8.2f s  peak %5d MB\n' "encoding alone (ffmpeg from raw frames)" "$encode_wall" "$encode_peak"
+echo "processors: $(nproc); load: $(uptime | sed 's/.*load average: //'); $length s at $size and $fps frames" \
+  "per second, the default media; $rounds rounds per core count; LP_NUM_THREADS=${LP_NUM_THREADS:-unset}"
+echo "x264 parameters of both encoders: $x264_params"
+record_peak_max=0
+orders=("record draw encode" "draw encode record" "encode record draw")
+for cores in "${core_counts[@]}"; do
+  pin=(taskset -c "0-$((cores - 1))")
+  ratios=() floors=() record_walls=() draw_walls=() encode_walls=()
+  echo
+  echo "pinned to $cores cores (${pin[*]}):"
+  printf '  %5s %9s %9s %9s %12s %8s %8s %9s\n' round record draw encode "record peak" ratio floor "cpu ratio"
+  for round in $(seq 1 "$rounds"); do
+    declare -A wall=() cpu=()
+    for step in ${orders[$(((round - 1) % 3))]}; do
+      run_step "$step" "${pin[@]}"
+      wall[$step]=$WALL cpu[$step]=$CPU
+      [ "$step" = record ] && record_peak=$PEAK
+    done
+    [ "$record_peak" -gt "$record_peak_max" ] && record_peak_max=$record_peak
+    slower=$(echo "if (${wall[draw]} > ${wall[encode]}) ${wall[draw]} else ${wall[encode]}" | bc -l)
+    ratio=$(echo "${wall[record]} / $slower" | bc -l)
+    # The least the ratio can be on these cores: both halves' processor time spread over all of them.
+    floor=$(echo "(${cpu[draw]} + ${cpu[encode]}) / $cores / $slower" | bc -l)
+    floor=$(echo "if ($floor > 1) $floor else 1" | bc -l)
+    cpu_ratio=$(echo "${cpu[record]} / (${cpu[draw]} + ${cpu[encode]})" | bc -l)
+    ratios+=("$ratio") floors+=("$floor") record_walls+=("${wall[record]}") draw_walls+=("${wall[draw]}")
+    encode_walls+=("${wall[encode]}")
+    printf '  %5d %8.2fs %8.2fs %8.2fs %9d MB %8.2f %8.2f %9.2f\n' "$round" "${wall[record]}" "${wall[draw]}" \
+      "${wall[encode]}" "$record_peak" "$ratio" "$floor" "$cpu_ratio"
+    unset wall cpu
+  done
+  echo "  record $(stats "${record_walls[@]}") s; draw $(stats "${draw_walls[@]}") s;" \
+    "encode $(stats "${encode_walls[@]}") s"
+  echo "  $cores cores: recording / slower of drawing and encoding: $(stats "${ratios[@]}") (goal at most 1.15);" \
+    "its floor from the halves' processor time: $(stats "${floors[@]}")"
+done
 rm -rf "$work/raw"
 
 # The live show for as long, in a virtual X server of the same size, for its memory.
@@ -73,12 +137,8 @@ darorad_pid=$(pgrep -P "$live" -x darorad || true)
 [ -n "$darorad_pid" ] && kill -TERM "$darorad_pid"
 wait "$live" || true
 live_peak=$(($(cat "$work/live.time") / 1024))
-printf '%-44s %8s    peak %5d MB\n' "the live show for as long (Xvfb)" "" "$live_peak"
-
-slower=$(echo "if ($render_wall > $encode_wall) $render_wall else $encode_wall" | bc -l)
-printf 'recording / slower of drawing and encoding: %.2f (goal at most 1.15)\n' "$(echo "$record_wall / $slower" | bc -l)"
-printf 'recording / drawing alone: %.2f; recording / encoding alone: %.2f\n' \
-  "$(echo "$record_wall / $render_wall" | bc -l)" "$(echo "$record_wall / $encode_wall" | bc -l)"
-printf 'recording peak memory over the live show: %+d MB (goal at most +150 MB)\n' "$((record_peak - live_peak))"
-printf 'recording speed: %.1f frames per second, %.2f s of wall time per second recorded\n' \
-  "$(echo "$length * $fps / $record_wall" | bc -l)" "$(echo "$record_wall / $length" | bc -l)"
+echo
+printf 'live show peak memory %d MB (Xvfb); recording peak memory, the highest of all rounds, %d MB:' \
+  "$live_peak" "$record_peak_max"
+printf ' %+d MB (goal at most +150 MB)\n' "$((record_peak_max - live_peak))"
+echo "load at the end: $(uptime | sed 's/.*load average: //')"

@@ -26,6 +26,8 @@ namespace {
 // a third of that.
 constexpr int kX264Threads = 6;
 constexpr int kVideoThreads = 8;
+// The picture conversion's threads (RGBA to the encoder's format); its result does not depend on them.
+constexpr int kScaleThreads = 4;
 
 struct ContainerCodecs {
   const char* muxer;
@@ -80,6 +82,8 @@ void SetOption(AVCodecContext* codec, const char* name, const char* value) {
   av_opt_set(codec->priv_data, name, value, 0);
 }
 
+}  // namespace
+
 // libx264's settings: slices (see kX264Threads), and the processor's instruction sets as libx264 detects
 // them but without AVX-512. libx264's AVX-512 routines read memory that nothing has written (at small
 // picture sizes, such as 192x108), so with them the stream depends on what the heap held before: two
@@ -90,8 +94,6 @@ std::string X264Params() {
   return "sliced-threads=1:rc-lookahead=3:bframes=1:asm=" + std::to_string(detected.cpu & ~X264_CPU_AVX512);
 }
 
-}  // namespace
-
 struct Encoder::State {
   std::string shownPath;
   int width = 0, height = 0;
@@ -100,6 +102,7 @@ struct Encoder::State {
   AVStream* videoStream = nullptr;
   AVStream* audioStream = nullptr;
   std::unique_ptr<AVFrame, FrameDeleter> picture, sound;
+  std::unique_ptr<AVFrame, FrameDeleter> rgba;  // the caller's picture, described for the conversion
   std::unique_ptr<AVPacket, PacketDeleter> packet;
   std::unique_ptr<SwsContext, ScaleDeleter> scale;
   std::unique_ptr<SwrContext, ResampleDeleter> resample;
@@ -249,14 +252,29 @@ Encoder::Encoder(const std::string& path, const std::string& shownPath, Containe
   if (const int error = av_frame_get_buffer(s.picture.get(), 0); error < 0) s.Fail("no memory for a picture", error);
 
   // Accurate rounding and bit-exact arithmetic: the same conversion on every processor. Full-range RGB in,
-  // BT.709 limited-range YUV out (the tags above say so); BGR0 for FFV1 is a plain reordering.
-  s.scale.reset(sws_getContext(width, height, AV_PIX_FMT_RGBA, width, height, video->pix_fmt,
-                               SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT | SWS_FULL_CHR_H_INP, nullptr,
-                               nullptr, nullptr));
-  if (!s.scale) s.Fail("no picture conversion to the encoder's format", 0);
+  // BT.709 limited-range YUV out (the tags above say so); BGR0 for FFV1 is a plain reordering. The
+  // conversion runs on kScaleThreads threads, each on a band of rows, so it takes less of the time in
+  // which the video encoder waits for its next picture; each row comes out as from one thread.
+  s.scale.reset(sws_alloc_context());
+  if (!s.scale) s.Fail("out of memory", 0);
+  SwsContext* scale = s.scale.get();
+  av_opt_set_int(scale, "srcw", width, 0);
+  av_opt_set_int(scale, "srch", height, 0);
+  av_opt_set_int(scale, "src_format", AV_PIX_FMT_RGBA, 0);
+  av_opt_set_int(scale, "dstw", width, 0);
+  av_opt_set_int(scale, "dsth", height, 0);
+  av_opt_set_int(scale, "dst_format", video->pix_fmt, 0);
+  av_opt_set_int(scale, "sws_flags", SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT | SWS_FULL_CHR_H_INP, 0);
+  av_opt_set_int(scale, "threads", kScaleThreads, 0);
+  if (sws_init_context(scale, nullptr, nullptr) < 0) s.Fail("no picture conversion to the encoder's format", 0);
   if (video->pix_fmt == AV_PIX_FMT_YUV420P)
-    sws_setColorspaceDetails(s.scale.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1,
-                             sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
+    sws_setColorspaceDetails(scale, sws_getCoefficients(SWS_CS_DEFAULT), 1, sws_getCoefficients(SWS_CS_ITU709), 0,
+                             0, 1 << 16, 1 << 16);
+  s.rgba.reset(av_frame_alloc());
+  if (!s.rgba) s.Fail("out of memory", 0);
+  s.rgba->format = AV_PIX_FMT_RGBA;
+  s.rgba->width = width;
+  s.rgba->height = height;
 
   SwrContext* resample = nullptr;
   if (swr_alloc_set_opts2(&resample, &audio->ch_layout, audio->sample_fmt, kAudioRate, &audio->ch_layout,
@@ -299,9 +317,15 @@ void Encoder::AddPicture(const uint8_t* rgba) {
   if (const int error = av_frame_make_writable(s.picture.get()); error < 0) s.Fail("no memory for a picture", error);
   // The rows come bottom first: start at the last and step backwards, so the picture is upright.
   const int stride = s.width * 4;
-  const uint8_t* top[1] = {rgba + size_t(s.height - 1) * size_t(stride)};
-  const int strides[1] = {-stride};
-  sws_scale(s.scale.get(), top, strides, 0, s.height, s.picture->data, s.picture->linesize);
+  // The caller's bytes are lent to the conversion as a buffer that frees nothing, so it reads them in place.
+  uint8_t* bytes = const_cast<uint8_t*>(rgba);
+  s.rgba->buf[0] = av_buffer_create(bytes, s.height * stride, [](void*, uint8_t*) {}, nullptr, AV_BUFFER_FLAG_READONLY);
+  if (!s.rgba->buf[0]) s.Fail("no memory for a picture", 0);
+  s.rgba->data[0] = bytes + size_t(s.height - 1) * size_t(stride);
+  s.rgba->linesize[0] = -stride;
+  const int converted = sws_scale_frame(s.scale.get(), s.picture.get(), s.rgba.get());
+  av_buffer_unref(&s.rgba->buf[0]);
+  if (converted < 0) s.Fail("the picture conversion failed", converted);
   s.picture->pts = s.picturesAdded++;
   s.Send(s.video.get(), s.videoStream, s.picture.get());
 }

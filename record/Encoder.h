@@ -28,6 +28,11 @@ struct RecordError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The libx264 parameters every .mp4 recording is encoded with (as for x264's --x264-params): slices,
+// look-ahead, B-frames and the processor's instruction sets. For measuring an encoder run on its own
+// with the same work.
+std::string X264Params();
+
 class Encoder {
  public:
   // Creates (or replaces) the file at `path` and writes the container's header. `shownPath` is the name

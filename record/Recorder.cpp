@@ -18,9 +18,10 @@
 namespace record {
 namespace {
 
-// Two slots are with the drawing side (the picture being drawn and the one being read back), the rest
-// wait for or are with the encoder.
-constexpr size_t kSlots = 4;
+// The slots the encoder works through: the one it encodes and the ones that wait for it. The drawing side
+// takes one only when a picture is read back, so none waits empty while a picture is drawn; the picture
+// being drawn and the one being read back wait in the context's own pixel buffers.
+constexpr size_t kSlots = 3;
 // How long a wait lasts before a termination request is looked for again.
 constexpr std::chrono::milliseconds kPoll{50};
 
@@ -141,37 +142,52 @@ RecordOutcome Record(const RecordRequest& request, platform::OffscreenContext& g
       }
     };
 
-    constexpr size_t kNoSlot = SIZE_MAX;
-    size_t readingBack = kNoSlot;  // the slot whose picture the context is reading back
-    int64_t soundEnd = 0;
-    for (int64_t frame = 0; frame <= total; ++frame) {
+    // The frame whose picture the context is reading back (-1: none), with its sound; the sound of the
+    // frame being drawn. Each goes into a slot with its picture.
+    int64_t readingBack = -1;
+    std::vector<float> readingBackSound, sound;
+    int64_t readingBackFirstSample = 0, soundEnd = 0;
+    // Hands the slot of `frame` to the encoder: its sound (taken from `frameSound`) and, when it has one,
+    // the picture read back last. False when the recording stops.
+    auto handOver = [&](int64_t frame, std::vector<float>& frameSound, int64_t firstSample, bool hasPicture) {
       const std::optional<size_t> slot = takeSlot();
-      if (!slot) break;
+      if (!slot) return false;
       Slot& s = slots[*slot];
-      const int64_t end = SamplesBeforeFrame(frame, fps);
-      if (music)
-        music->RenderUntil(end, s.sound);
-      else
-        s.sound.assign(size_t(end - soundEnd) * 2, 0.0f);
-      s.firstSample = soundEnd;
-      soundEnd = end;
-      s.hasPicture = frame < total;
+      s.sound.swap(frameSound);
+      s.firstSample = firstSample;
       s.frame = frame;
-      if (s.hasPicture) {
+      s.hasPicture = hasPicture;
+      if (hasPicture && !gl.FinishReadBack(s.picture.data()))
+        throw RecordError("cannot record: the OpenGL driver lost a picture while it was read back");
+      filled.Push(*slot);
+      return true;
+    };
+    for (int64_t frame = 0; frame <= total; ++frame) {
+      if ((signal = stop()) != 0 || worker.Failed()) break;
+      const int64_t end = SamplesBeforeFrame(frame, fps);
+      const int64_t firstSample = soundEnd;
+      if (music)
+        music->RenderUntil(end, sound);
+      else
+        sound.assign(size_t(end - soundEnd) * 2, 0.0f);
+      soundEnd = end;
+      const bool hasPicture = frame < total;
+      if (hasPicture) {
         draw(frame, FrameShowMs(frame, fps), music ? music->PackedLevel() : 0);
         gl.BeginReadBack();
       }
-      if (readingBack != kNoSlot) {
-        if (!gl.FinishReadBack(slots[readingBack].picture.data()))
-          throw RecordError("cannot record: the OpenGL driver lost a picture while it was read back");
-        filled.Push(readingBack);
+      if (readingBack >= 0) {
+        if (!handOver(readingBack, readingBackSound, readingBackFirstSample, true)) break;
         report.Update(frame);
       }
-      readingBack = kNoSlot;
-      if (s.hasPicture)
-        readingBack = *slot;
-      else
-        filled.Push(*slot);
+      readingBack = -1;
+      if (hasPicture) {
+        readingBack = frame;
+        readingBackSound.swap(sound);
+        readingBackFirstSample = firstSample;
+      } else {
+        handOver(frame, sound, firstSample, false);  // the last: whether it stopped is looked at below
+      }
     }
 
     if (signal != 0) {
