@@ -35,8 +35,8 @@ message=$( (DARORAD_TEST_DISPLAY=nine start_xserver) 2>&1) && fail "a display na
 [[ $message == *"not a display number"* ]] || fail "no clear message for a display named 'nine': $message"
 XVFB_PID=$first_xvfb OPENBOX_PID=$first_openbox
 
-# Four scripts starting their servers at the same moment each get a display of their own, and each
-# display is held by the server that script started.
+# Four scripts starting their servers at the same moment each get a display of their own while all four
+# are up, and each display is held by the server that script started.
 if [ -z "${DARORAD_TEST_DISPLAY:-}" ]; then
   together=$(mktemp -d)
   scripts=()
@@ -45,7 +45,11 @@ if [ -z "${DARORAD_TEST_DISPLAY:-}" ]; then
       unset DARORAD_TEST_DISPLAY
       start_xserver || exit 1
       echo "$DISPLAY $XVFB_PID" >"$together/$i"
-      sleep 3
+      # Each keeps its server until all four have theirs (at most 60 s), so the four are up together.
+      for _ in $(seq 1 600); do
+        [ "$(ls "$together" | wc -l)" -ge 4 ] && break
+        sleep 0.1
+      done
       stop_xserver
     ) &
     scripts+=($!)
