@@ -36,16 +36,19 @@ win64_build_freetype() {
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
-# Only zlib of libopenmpt's optional libraries: the show's module has no compressed samples.
+# Only zlib of libopenmpt's optional libraries: the show's module has no compressed samples. Without
+# debugging information (autotools' default adds -g), which takes a third of the build's time.
 win64_build_openmpt() {
   win64_autotools "$1" "$2" --enable-shared --disable-static --disable-openmpt123 --disable-examples \
     --disable-tests --disable-doxygen-doc --without-mpg123 --without-ogg --without-vorbis --without-vorbisfile \
-    --without-pulseaudio --without-portaudio --without-portaudiocpp --without-sndfile --without-flac
+    --without-pulseaudio --without-portaudio --without-portaudiocpp --without-sndfile --without-flac \
+    CFLAGS=-O2 CXXFLAGS=-O2
 }
 
 # The source's build files are older than the autotools here.
 win64_build_exif() {
-  (cd "$1" && autoreconf -fi) && win64_autotools "$1" "$2" --enable-shared --disable-static --disable-docs --disable-nls
+  (cd "$1" && autoreconf -fi) && win64_autotools "$1" "$2" --enable-shared --disable-static --disable-docs --disable-nls \
+    CFLAGS=-O2
 }
 
 win64_build_gtest() {
@@ -56,9 +59,11 @@ win64_build_cli11() {
   win64_cmake "$1" "$2" -DCLI11_BUILD_TESTS=OFF -DCLI11_BUILD_EXAMPLES=OFF -DCLI11_BUILD_DOCS=OFF
 }
 
+# 8-bit pictures only, as the recorder encodes them (the default builds every routine twice, for 8 and
+# for 10 bits).
 win64_build_x264() {
   (cd "$1" && win64_env ./configure --host="$WIN64_HOST" --cross-prefix="$WIN64_HOST-" --prefix="$2" \
-    --enable-shared --disable-cli && make -j "$WIN64_JOBS" && make install)
+    --enable-shared --disable-cli --bit-depth=8 && make -j "$WIN64_JOBS" && make install)
 }
 
 # With mingw's fortified string functions the library does not link (they need libssp).
@@ -79,7 +84,7 @@ win64_build_vpx() {
 win64_build_ffmpeg() {
   (cd "$1" && win64_env ./configure --prefix="$2" --target-os=mingw32 --arch=x86_64 \
     --cross-prefix="$WIN64_HOST-" --cc="$WIN64_HOST-gcc-posix" --cxx="$WIN64_HOST-g++-posix" \
-    --pkg-config=pkg-config --enable-shared --disable-static --enable-gpl \
+    --pkg-config=pkg-config --enable-shared --disable-static --enable-gpl --disable-debug \
     --disable-autodetect --disable-everything --disable-programs --disable-doc --disable-network \
     --disable-avdevice --disable-avfilter --disable-postproc \
     --enable-libx264 --enable-libvpx --enable-libopus \
