@@ -9,7 +9,7 @@
 #     --length 5 writes H.264 and AAC;
 #   - the installer, silent (/S): the programs in Program Files, a Start-menu entry, an entry in Add/Remove
 #     Programs, the installed programs finding their default card; its uninstaller, silent, leaves Program
-#     Files, the Start menu and the registry as they were and the user's card as it is.
+#     Files, the Start menu and the registry's software keys as they were and the user's card as it is.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -118,8 +118,15 @@ installed_places() {
 }
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\darorad'
 user_card_files() { (cd "$user_card" && find . -type f -exec md5sum {} + | sort); }
+# The machine's software keys, as text.
+software_keys() {
+  rm -f software.reg
+  wine reg export 'HKLM\Software' software.reg >/dev/null 2>&1 || fail "reading the registry"
+  iconv -f UTF-16 -t UTF-8 software.reg | tr -d '\r'
+}
 installed_places > places.before
 user_card_files > user-card.before
+software_keys > software.before
 wine reg query "$uninstall_key" >/dev/null 2>&1 && fail "an uninstall entry before installing"
 
 timeout 300 wine "$setup" /S || fail "the silent install"
@@ -147,7 +154,8 @@ timeout 300 wineserver -w || fail "wine's processes did not end after the uninst
 wait_for 60 test ! -e "$installed" || fail "left in Program Files: $(cd "$installed" && find . | head)"
 installed_places > places.after
 diff places.before places.after || fail "the uninstaller left Program Files or the Start menu changed"
-wine reg query "$uninstall_key" >/dev/null 2>&1 && fail "the uninstall entry is still there"
+software_keys > software.after
+diff software.before software.after || fail "the uninstaller left the registry's software keys changed"
 user_card_files > user-card.after
 cmp -s user-card.before user-card.after || fail "the uninstaller changed the user's card"
 echo "ok: the silent uninstall removes everything it installed and leaves the user's card"
