@@ -34,6 +34,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Every program run is bounded: generous, for a loaded machine.
+wine_bounded() { timeout 600 wine "$@"; }
+
 start_xserver
 win64_wine_prefix "$work/wine"
 export WINEPATH="" SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
@@ -69,12 +72,12 @@ for i in range(count):
 PY
 echo "ok: darorad.exe carries every picture of the icon"
 
-wine "$top/bin/darorad-make-media.exe" fresh >/dev/null || fail "the zip's make-media"
+wine_bounded "$top/bin/darorad-make-media.exe" fresh >/dev/null || fail "the zip's make-media"
 diff -r fresh/media "$top/share/darorad/media" || fail "the zip's default card is not what its make-media writes"
 rm -r fresh
 echo "ok: the zip's default card is byte for byte what its make-media writes"
 
-check_output() { wine "$top/bin/darorad-check.exe" "$@" 2>&1 | tr -d '\r'; }
+check_output() { wine_bounded "$top/bin/darorad-check.exe" "$@" 2>&1 | tr -d '\r'; }
 check_output > check.out || true
 grep -a -q "^Media folder: .*Descargas de José.*share.darorad.media$" check.out ||
   fail "darorad-check does not take the default card beside its folder: $(head -3 check.out)"
@@ -90,7 +93,7 @@ grep -a -q "fotos/Niños/00-ñandú.jpg: OK" check.out ||
 rm -r "$card/fotos/Niños"
 echo "ok: darorad-check lists a photo in an accented subfolder of the card"
 
-appdata_windows=$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
+appdata_windows=$(wine_bounded cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
 appdata=$(winepath -u "$appdata_windows" 2>/dev/null)
 [ -d "$appdata" ] || fail "no %APPDATA% folder ($appdata_windows)"
 user_card="$appdata/darorad/media"
@@ -103,7 +106,7 @@ grep -a -q "^Media folder: .*AppData.Roaming.darorad.media$" check.out ||
 grep -a -q "00-solo-del-usuario.jpg: OK" check.out || fail "darorad-check does not list the user's own photo"
 echo "ok: the user's card in %APPDATA%\\darorad\\media is taken before the default card"
 
-wine "$top/bin/darorad.exe" --record card.mp4 --length 5 >record.out 2>&1 || fail "recording: $(cat record.out)"
+wine_bounded "$top/bin/darorad.exe" --record card.mp4 --length 5 >record.out 2>&1 || fail "recording: $(cat record.out)"
 streams=$(ffprobe -v error -show_entries stream=codec_name -of csv=p=0 card.mp4 | tr '\n' ' ')
 [ "$streams" = "h264 aac " ] || fail "card.mp4 holds: $streams"
 duration=$(ffprobe -v error -show_entries format=duration -of csv=p=0 card.mp4)
@@ -121,15 +124,15 @@ user_card_files() { (cd "$user_card" && find . -type f -exec md5sum {} + | sort)
 # The machine's software keys, as text.
 software_keys() {
   rm -f software.reg
-  wine reg export 'HKLM\Software' software.reg >/dev/null 2>&1 || fail "reading the registry"
+  wine_bounded reg export 'HKLM\Software' software.reg >/dev/null 2>&1 || fail "reading the registry"
   iconv -f UTF-16 -t UTF-8 software.reg | tr -d '\r'
 }
 installed_places > places.before
 user_card_files > user-card.before
 software_keys > software.before
-wine reg query "$uninstall_key" >/dev/null 2>&1 && fail "an uninstall entry before installing"
+wine_bounded reg query "$uninstall_key" >/dev/null 2>&1 && fail "an uninstall entry before installing"
 
-timeout 300 wine "$setup" /S || fail "the silent install"
+wine_bounded "$setup" /S || fail "the silent install"
 timeout 300 wineserver -w || fail "wine's processes did not end after the install"
 installed="$drive_c/Program Files/darorad"
 for file in bin/darorad.exe bin/darorad-check.exe bin/darorad-make-media.exe bin/SDL2.dll \
@@ -139,16 +142,16 @@ done
 shortcut=$(installed_places | grep '/Start Menu/.*darorad\.lnk$' || true)
 [ -n "$shortcut" ] || fail "no Start-menu entry: $(installed_places | grep 'Start Menu' | tr '\n' ' ')"
 grep -a -q 'bin\\darorad\.exe' "$shortcut" || fail "the Start-menu entry does not start bin\\darorad.exe"
-wine reg query "$uninstall_key" 2>/dev/null | tr -d '\r' | grep -q 'UninstallString.*Uninstall\.exe' ||
+wine_bounded reg query "$uninstall_key" 2>/dev/null | tr -d '\r' | grep -q 'UninstallString.*Uninstall\.exe' ||
   fail "no uninstall entry in Add/Remove Programs"
 mv "$user_card" "$work/user-card"
-wine "C:\\Program Files\\darorad\\bin\\darorad-check.exe" 2>&1 | tr -d '\r' > check.out || true
+wine_bounded "C:\\Program Files\\darorad\\bin\\darorad-check.exe" 2>&1 | tr -d '\r' > check.out || true
 grep -a -q '^Media folder: .*Program Files.darorad.share.darorad.media$' check.out ||
   fail "the installed darorad-check does not take the installed card: $(head -3 check.out)"
 mv "$work/user-card" "$user_card"
 echo "ok: the silent install puts the programs in Program Files, a Start-menu entry and an uninstall entry"
 
-timeout 300 wine "$installed/Uninstall.exe" /S || fail "the silent uninstall"
+wine_bounded "$installed/Uninstall.exe" /S || fail "the silent uninstall"
 # The uninstaller works from a copy of itself, which the first one starts and leaves.
 timeout 300 wineserver -w || fail "wine's processes did not end after the uninstall"
 wait_for 60 test ! -e "$installed" || fail "left in Program Files: $(cd "$installed" && find . | head)"
