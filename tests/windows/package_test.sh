@@ -56,7 +56,8 @@ done
 for file in "$top"/bin/*; do
   ! x86_64-w64-mingw32-objdump -h "$file" | grep -q '\.debug' || fail "$(basename "$file") is not stripped"
 done
-for library in libsdl2 ffmpeg libvpx x264 opus libopenmpt libjpeg-turbo freetype libexif cli11; do
+for library in libsdl2 ffmpeg libvpx x264 opus libopenmpt libjpeg-turbo freetype libexif cli11 \
+    gcc-mingw-w64-x86-64-posix-runtime mingw-w64-x86-64-dev libz-mingw-w64; do
   [ -s "$top/licences/$library/copyright.txt" ] || fail "no licence text of $library"
 done
 echo "ok: the zip holds the programs, their card, licences and README in one folder; every file stripped"
