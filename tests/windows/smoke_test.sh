@@ -10,30 +10,18 @@ root="$(cd "$here/../.." && pwd)"
 build=${DARORAD_WIN64_BUILD:-$root/build-win64}
 source "$root/scripts/xserver.sh"
 source "$root/scripts/windows/wine.sh"
+source "$here/wine_test.sh"
 
 prefix=$(sed -n 's/^DARORAD_WIN64_PREFIX:[A-Z]*=//p' "$build/CMakeCache.txt")
 [ -n "$prefix" ] || { echo "$build was not configured by package-windows.sh" >&2; exit 1; }
 work=$(mktemp -d)
-show=""
 cleanup() {
-  [ -n "$show" ] && kill "$show" 2>/dev/null
+  [ -n "$SHOW_PID" ] && kill "$SHOW_PID" 2>/dev/null
   wineserver -k 2>/dev/null || true
   stop_xserver
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAILED: $*" >&2; exit 1; }
-
-# wait_for SECONDS COMMAND...: runs COMMAND every 0.2 s until it succeeds; fails after SECONDS.
-wait_for() {
-  local end=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ $SECONDS -lt $end ] || return 1
-    sleep 0.2
-  done
-}
-
 start_xserver
 win64_wine_prefix "$build/wine"
 win64_wine_path "$prefix"
@@ -52,18 +40,7 @@ wine "$build/darorad-check.exe" | grep -a -q "media/fotos/Niños/00-ñandú.jpg:
   fail "darorad-check does not list the photo in the accented subfolder"
 echo "ok: darorad-check lists a photo in an accented subfolder"
 
-wine "$build/darorad.exe" >show.out 2>&1 &
-show=$!
-# The window carries the caption from its creation (clock at 0); once the clock has moved, the show runs
-# and takes keys.
-caption() { xdotool search --name 'FPS=' getwindowname 2>/dev/null | grep -a -q 'Tiempo=[1-9]'; }
-wait_for 120 caption || fail "no window with the caption's FPS figure and a running clock"
-xdotool key Escape
-wait_for 60 bash -c "! kill -0 $show 2>/dev/null" || fail "the show did not end on Escape"
-status=0
-wait "$show" || status=$?
-show=""
-[ "$status" -eq 0 ] || fail "the show ended with $status: $(cat show.out)"
+play_until_escape show.out "$build/darorad.exe"
 echo "ok: darorad.exe plays with its caption and ends on Escape with 0"
 
 printf 'Feliz A\xc3\xb1o\n' > "Mamá/líneas.txt"
