@@ -3,8 +3,18 @@
 # sanitizer build, then everything (end-to-end included) against its own Xvfb with openbox. Each phase
 # prints a line as it starts and as it ends; each test, as it starts and as it ends. A failing phase does
 # not stop the others (those that need it are not run); the end lists every phase's result, and the exit
-# status is 1 when any did not pass.
+# status is 1 when any did not pass. Then the same for Windows: the cross build with its zip and
+# installer, and its tests under wine.
+#
+# usage: ./test.sh              the Windows end-to-end tests: a subset covering every Windows-specific case
+#        ./test.sh --windows    every Windows end-to-end test
 set -euo pipefail
+windows_e2e=(--ci)
+case "${1:-}" in
+  "") ;;
+  --windows) windows_e2e=() ;;
+  *) echo "usage: $0 [--windows]" >&2; exit 2 ;;
+esac
 cd "$(dirname "$0")"
 source scripts/packages.sh
 source scripts/phases.sh
@@ -22,7 +32,8 @@ packages="packages"
 build="build (build/)"
 asan_build="sanitizer build (build-asan/)"
 xserver="virtual X server"
-phase "$packages" ensure_packages "${RUNTIME_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+phase "$packages" ensure_packages "${RUNTIME_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
+  "${WINDOWS_PACKAGES[@]}"
 phase --after "$packages" "$build" build_tree build
 phase --after "$packages" "$asan_build" build_tree build-asan -DDARORAD_SANITIZE=ON
 
@@ -63,5 +74,14 @@ package_tests_result() {
   return "$status"
 }
 phase --after "$build" "package tests (run beside the end-to-end tests)" package_tests_result
+
+# Windows, after Linux: each script below starts its own X server and wine prefix.
+windows_build="Windows build, zip and installer (build-win64/)"
+phase --after "$packages" "$windows_build" ./package-windows.sh
+phase --after "$windows_build" "Windows unit and gl tests under wine" tests/windows/run_tests.sh
+phase --after "$windows_build" --after "$build" "Windows end-to-end tests under wine" \
+  tests/windows/run_e2e.sh "${windows_e2e[@]}"
+phase --after "$windows_build" --after "$build" "Windows programs against Linux's (smoke test)" tests/windows/smoke_test.sh
+phase --after "$windows_build" "Windows zip and installer under wine" tests/windows/package_test.sh
 
 phase_summary

@@ -61,9 +61,11 @@ owner() {
 checks=(
   "run.sh|RUNTIME|cmake make g++ pkg-config"
   "package.sh|RUNTIME PACKAGE|cmake cpack make g++ pkg-config dpkg-shlibdeps file objdump"
-  "test.sh|RUNTIME PACKAGE TEST|ctest cpack python3 clang Xvfb openbox xdotool xdpyinfo xwininfo xprop xmessage
-    import convert faketime time bc djpeg fc-match ffmpeg chromium lintian desktop-file-validate appstreamcli
-    debootstrap wget readelf ldconfig dpkg-shlibdeps file"
+  "test.sh|RUNTIME PACKAGE TEST WINDOWS|ctest cpack python3 clang Xvfb openbox xdotool xdpyinfo xwininfo xprop xmessage
+    import convert faketime time bc djpeg fc-match ffmpeg ffprobe chromium lintian desktop-file-validate appstreamcli
+    debootstrap wget readelf ldconfig dpkg-shlibdeps file wine wineserver winepath"
+  "package-windows.sh|WINDOWS|cmake cpack ninja pkg-config dpkg-source x86_64-w64-mingw32-gcc-posix
+    x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-objdump autoreconf libtoolize nasm makensis zip wine wineserver"
   "bench/*.sh|RUNTIME BENCH|Xvfb openbox xdotool xdpyinfo xmessage time bc pgrep taskset djpeg ffmpeg apitrace"
 )
 for check in "${checks[@]}"; do
@@ -85,7 +87,7 @@ done
 # Programs only in /usr/sbin or /sbin, named in a script (outside comments and the lists of package
 # names) that neither adds those folders to PATH nor names the program by its full path.
 cd "$root"
-for script in run.sh package.sh test.sh scripts/*.sh bench/*.sh $(find tests -name '*.sh' | sort); do
+for script in run.sh package.sh package-windows.sh test.sh scripts/*.sh scripts/windows/*.sh bench/*.sh $(find tests -name '*.sh' | sort); do
   grep -Eq '^[^#]*PATH=.*/usr/sbin' "$script" && continue
   for word in $(grep -v '^[[:space:]]*#' "$script" | awk '/^[A-Z_]+=\(/ { list = 1 } !list { print } /\)/ { list = 0 }' |
     grep -oE '(^|[^/A-Za-z0-9_.-])[a-z][a-z0-9_.-]+' |
