@@ -11,21 +11,15 @@ namespace platform {
 
 namespace {
 
-RegularFile Refused(bool missing, std::string reason) {
-  RegularFile file;
-  file.Missing = missing;
-  file.Reason = std::move(reason);
-  return file;
-}
-
 RegularFile RefusedByErrno(int error) {
-  return Refused(error == ENOENT || error == ENOTDIR, std::strerror(error));
+  return RegularFile::Refused(error == ENOENT || error == ENOTDIR, std::strerror(error));
 }
 
 // What a stat result says about taking the file.
 bool CheckKind(const struct stat& info, RegularFile& refusal) {
   if (S_ISREG(info.st_mode)) return true;
-  refusal = S_ISDIR(info.st_mode) ? Refused(true, "is a folder") : Refused(false, "not a regular file");
+  refusal = S_ISDIR(info.st_mode) ? RegularFile::Refused(true, "is a folder")
+                                  : RegularFile::Refused(false, "not a regular file");
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -14,6 +15,14 @@ struct RegularFile {
   uint64_t Size = 0;   // bytes, when open
   bool Missing = false;  // refused because nothing is there (or the name is a folder)
   std::string Reason;  // why it was refused: the system's reason, or "not a regular file"
+
+  // A refusal: no file open, `missing` and `reason` as above.
+  static RegularFile Refused(bool missing, std::string reason) {
+    RegularFile file;
+    file.Missing = missing;
+    file.Reason = std::move(reason);
+    return file;
+  }
 };
 
 // Never blocks on what it opens. The caller closes Fd.

@@ -11,16 +11,10 @@ namespace platform {
 
 namespace {
 
-RegularFile Refused(bool missing, std::string reason) {
-  RegularFile file;
-  file.Missing = missing;
-  file.Reason = std::move(reason);
-  return file;
-}
-
 RegularFile RefusedByError(DWORD error) {
-  return Refused(error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME,
-                 SystemErrorText(error));
+  return RegularFile::Refused(
+      error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME,
+      SystemErrorText(error));
 }
 
 // Whether the name leads into the device namespace ("\\.\"): the reserved names (NUL, CON, COM1...) in any
@@ -39,10 +33,10 @@ bool NamesDevice(const std::wstring& name) {
 
 RegularFile OpenRegularFile(const std::string& path) {
   const std::wstring name = ToUtf16(path);
-  if (NamesDevice(name)) return Refused(false, "not a regular file");
+  if (NamesDevice(name)) return RegularFile::Refused(false, "not a regular file");
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return RefusedByError(GetLastError());
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Refused(true, "is a folder");
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return RegularFile::Refused(true, "is a folder");
   // Shared for every access, as a POSIX open is: the show never keeps others from its files.
   HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -51,12 +45,12 @@ RegularFile OpenRegularFile(const std::string& path) {
   LARGE_INTEGER size{};
   if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &size)) {
     CloseHandle(handle);
-    return Refused(false, "not a regular file");
+    return RegularFile::Refused(false, "not a regular file");
   }
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
   if (fd < 0) {
     CloseHandle(handle);
-    return Refused(false, "too many open files");
+    return RegularFile::Refused(false, "too many open files");
   }
   RegularFile result;
   result.Fd = fd;
