@@ -24,12 +24,18 @@ GLuint UploadLevels(const MipmapChain& chain, MipmapChain* release) {
   glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
   glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
   const bool rgba = chain.Format == GL_RGBA;
+  // While the levels arrive the filter is a mipmap one, so that the driver lays out storage for the whole
+  // chain when level 0 comes; with GL_LINEAR it makes a single-level image first and keeps it beside the
+  // full chain until the texture is first drawn (Mesa: a third more memory and first-touch time). The
+  // designed GL_LINEAR is set once the last level is in, before anything can draw with the texture.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   for (size_t level = 0; level < chain.Levels.size(); ++level) {
     const MipmapLevel& l = chain.Levels[level];
     glTexImage2D(GL_TEXTURE_2D, GLint(level), rgba ? GL_RGBA : 3, GLsizei(l.Width), GLsizei(l.Height), 0,
                  rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, l.Pixels.data());
     if (release) std::vector<uint8_t>().swap(release->Levels[level].Pixels);
   }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
   glPixelStorei(GL_UNPACK_SKIP_ROWS, skipRows);
