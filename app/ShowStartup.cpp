@@ -141,7 +141,7 @@ void LoadShow(ShowState& show, const ShowInputs& inputs) {
       AddStartupSeconds(StartupPhase::Decode, decoded.DecodeSeconds);
       AddStartupSeconds(StartupPhase::Chains, decoded.ChainSeconds);
       const StartupPhaseTimer timer(StartupPhase::Uploads);
-      LoadDecodedTexture(std::move(decoded), *targets[i]);
+      LoadDecodedTexture(std::move(decoded), *targets[i], &decoding.Storage());
     });
   }
   if (platform::QuitPending()) return;

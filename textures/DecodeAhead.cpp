@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <system_error>
 
 #include "platform/QuitRequest.h"
 #include "platform/WorkPause.h"
+#include "textures/ExifOrientation.h"
+#include "textures/JpegDecoder.h"
+#include "textures/PictureTransforms.h"
 
 namespace textures {
 
@@ -20,22 +25,106 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// A JPEG file's rows: into the mipmap chain as they come where the chain can be built so (the picture
+// upright as stored, no change asked for, a two-pass resample), else into the whole picture.
+class ChainSink : public JpegRowSink {
+ public:
+  ChainSink(bool mayStream, uint32_t maxTextureSize, PixelStorePool* pool)
+      : mayStream_(mayStream), maxTextureSize_(maxTextureSize), pool_(pool) {}
+  void Begin(uint32_t width, uint32_t height) override {
+    if (mayStream_ && StreamedMipmapChain::Streams(width, height, maxTextureSize_)) {
+      chain_ = std::make_unique<StreamedMipmapChain>(width, height, GL_RGBA, maxTextureSize_, pool_);
+      return;
+    }
+    picture_.Width = width;
+    picture_.Height = height;
+    picture_.Format = GL_RGBA;
+    const size_t bytes = size_t(width) * height * 4;
+    picture_.Pixels = pool_ ? pool_->Take(bytes) : std::vector<uint8_t>(bytes);
+  }
+  void Rows(uint32_t top, uint32_t count, const uint8_t* pixels) override {
+    if (chain_) {
+      chain_->AddRows(count, pixels);
+      return;
+    }
+    const size_t rowBytes = size_t(picture_.Width) * 4;
+    for (uint32_t i = 0; i < count; ++i)  // bottom row first
+      std::memcpy(picture_.Pixels.data() + size_t(picture_.Height - 1 - (top + i)) * rowBytes, pixels + i * rowBytes,
+                  rowBytes);
+  }
+  // The streamed chain, when the rows went into one; else nullptr, and Picture() has them.
+  StreamedMipmapChain* Streamed() { return chain_.get(); }
+  PixelBuffer& Picture() { return picture_; }
+
+ private:
+  bool mayStream_;
+  uint32_t maxTextureSize_;
+  PixelStorePool* pool_;
+  std::unique_ptr<StreamedMipmapChain> chain_;
+  PixelBuffer picture_;
+};
+
+// DecodeTextureFile for a JPEG file with its chain built: the same result as the upright decode, the
+// change and BuildMipmapChain one after another, byte for byte.
+void DecodeJpegChain(const std::string& fileName, uint32_t maxTextureSize, const textures::DecodeLimits& limits,
+                     const std::function<void(PixelBuffer&)>& prepare, PixelStorePool* pool, DecodedFile& decoded) {
+  const auto start = std::chrono::steady_clock::now();
+  FileSource file(fileName);
+  if (file.Status() != OpenStatus::Ok) {
+    decoded.Result = DecodeResult{std::nullopt, LoadFailure{"Couldn't load JPG - \"" + fileName + "\"", "BMP Unit", file.IoError()}};
+    decoded.DecodeSeconds = SecondsSince(start);
+    return;
+  }
+  const int orientation = ReadExifOrientation(file);
+  ChainSink sink(orientation == 1 && !prepare, maxTextureSize, pool);
+  if (std::optional<LoadFailure> failure = DecodeJpegRows(file, fileName, limits, sink)) {
+    if (pool) pool->Give(std::move(sink.Picture().Pixels));
+    decoded.Result = DecodeResult{std::nullopt, std::move(*failure)};
+    decoded.DecodeSeconds = SecondsSince(start);
+    return;
+  }
+  decoded.Result = DecodeResult{};
+  if (StreamedMipmapChain* streamed = sink.Streamed()) {
+    decoded.DecodeSeconds = SecondsSince(start);
+    const auto chainStart = std::chrono::steady_clock::now();
+    decoded.Chain = streamed->Finish();
+    decoded.ChainSeconds = SecondsSince(chainStart);
+    return;
+  }
+  PixelBuffer& picture = sink.Picture();
+  if (orientation != 1) {
+    PixelBuffer upright = TurnUpright(picture, orientation);
+    if (pool) pool->Give(std::move(picture.Pixels));
+    picture = std::move(upright);
+  }
+  if (prepare) prepare(picture);
+  decoded.DecodeSeconds = SecondsSince(start);
+  const auto chainStart = std::chrono::steady_clock::now();
+  decoded.Chain = BuildMipmapChain(std::move(picture), maxTextureSize, pool);
+  decoded.ChainSeconds = SecondsSince(chainStart);
+}
+
 }  // namespace
 
 DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSize, const textures::DecodeLimits& limits,
-                              const std::function<void(PixelBuffer&)>& prepare) {
+                              const std::function<void(PixelBuffer&)>& prepare, PixelStorePool* pool) {
   const auto start = std::chrono::steady_clock::now();
   DecodedFile decoded;
   decoded.Kind = textures::TextureKindOf(fileName);
   if (!decoded.Kind) return decoded;
   try {
+    // JPEG sides are at most 65535, within what the chain's upload passes on.
+    if (maxTextureSize != 0 && decoded.Kind->DecodeFile == &DecodeUprightJpegFile) {
+      DecodeJpegChain(fileName, maxTextureSize, limits, prepare, pool, decoded);
+      return decoded;
+    }
     decoded.Result = decoded.Kind->DecodeFile(fileName, limits);
     if (prepare && decoded.Result.Ok()) prepare(*decoded.Result.Image);
     decoded.DecodeSeconds = SecondsSince(start);
     if (maxTextureSize != 0 && decoded.Result.Ok() && decoded.Result.Image->Width <= 0xFFFF &&
         decoded.Result.Image->Height <= 0xFFFF) {
       const auto chainStart = std::chrono::steady_clock::now();
-      decoded.Chain = BuildMipmapChain(std::move(*decoded.Result.Image), maxTextureSize);
+      decoded.Chain = BuildMipmapChain(std::move(*decoded.Result.Image), maxTextureSize, pool);
       decoded.Result.Image.reset();
       decoded.ChainSeconds = SecondsSince(chainStart);
     }
@@ -61,6 +150,7 @@ DecodeAhead::DecodeAhead(std::vector<std::string> files, unsigned workers, size_
                          const textures::DecodeLimits& limits, PictureStep prepare)
     : files_(std::move(files)), window_(window), maxTextureSize_(maxTextureSize), limits_(limits),
       prepare_(std::move(prepare)),
+      storage_(std::min(BudgetNow() / 4, kStoragePoolBytes)),
       slots_(files_.size()) {
   workers = std::max(1u, std::min<unsigned>(workers, unsigned(files_.size())));
   // A worker may start a file while fewer than `window` finished ones wait: the files handed over, the
@@ -95,7 +185,7 @@ DecodeAhead::Slot DecodeAhead::Decode(size_t index, uint64_t budget) const {
     if (prepare_) prepareThis = [this, index](PixelBuffer& picture) { prepare_(index, picture); };
     textures::DecodeLimits limits = limits_;
     limits.MemoryBudget = budget;
-    result.file = DecodeTextureFile(files_[index], maxTextureSize_, limits, prepareThis);
+    result.file = DecodeTextureFile(files_[index], maxTextureSize_, limits, prepareThis, &storage_);
   } catch (...) {
     result.error = std::current_exception();
   }
