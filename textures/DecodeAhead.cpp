@@ -32,6 +32,8 @@ class ChainSink : public JpegRowSink {
   ChainSink(bool mayStream, uint32_t maxTextureSize, PixelStorePool* pool)
       : mayStream_(mayStream), maxTextureSize_(maxTextureSize), pool_(pool) {}
   void Begin(uint32_t width, uint32_t height) override {
+    width_ = width;
+    height_ = height;
     if (mayStream_ && StreamedMipmapChain::Streams(width, height, maxTextureSize_)) {
       chain_ = std::make_unique<StreamedMipmapChain>(width, height, GL_RGBA, maxTextureSize_, pool_);
       return;
@@ -55,8 +57,11 @@ class ChainSink : public JpegRowSink {
   // The streamed chain, when the rows went into one; else nullptr, and Picture() has them.
   StreamedMipmapChain* Streamed() { return chain_.get(); }
   PixelBuffer& Picture() { return picture_; }
+  uint32_t Width() const { return width_; }
+  uint32_t Height() const { return height_; }
 
  private:
+  uint32_t width_ = 0, height_ = 0;
   bool mayStream_;
   uint32_t maxTextureSize_;
   PixelStorePool* pool_;
@@ -85,6 +90,8 @@ void DecodeJpegChain(const std::string& fileName, uint32_t maxTextureSize, const
   }
   decoded.Result = DecodeResult{};
   if (StreamedMipmapChain* streamed = sink.Streamed()) {
+    decoded.PictureWidth = sink.Width();
+    decoded.PictureHeight = sink.Height();
     decoded.DecodeSeconds = SecondsSince(start);
     const auto chainStart = std::chrono::steady_clock::now();
     decoded.Chain = streamed->Finish();
@@ -98,6 +105,8 @@ void DecodeJpegChain(const std::string& fileName, uint32_t maxTextureSize, const
     picture = std::move(upright);
   }
   if (prepare) prepare(picture);
+  decoded.PictureWidth = picture.Width;
+  decoded.PictureHeight = picture.Height;
   decoded.DecodeSeconds = SecondsSince(start);
   const auto chainStart = std::chrono::steady_clock::now();
   decoded.Chain = BuildMipmapChain(std::move(picture), maxTextureSize, pool);
@@ -124,6 +133,8 @@ DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSi
     if (maxTextureSize != 0 && decoded.Result.Ok() && decoded.Result.Image->Width <= 0xFFFF &&
         decoded.Result.Image->Height <= 0xFFFF) {
       const auto chainStart = std::chrono::steady_clock::now();
+      decoded.PictureWidth = decoded.Result.Image->Width;
+      decoded.PictureHeight = decoded.Result.Image->Height;
       decoded.Chain = BuildMipmapChain(std::move(*decoded.Result.Image), maxTextureSize, pool);
       decoded.Result.Image.reset();
       decoded.ChainSeconds = SecondsSince(chainStart);
@@ -136,6 +147,12 @@ DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSi
     decoded.ChainSeconds = 0;
   }
   return decoded;
+}
+
+bool ChainFitsLimit(const DecodedFile& decoded, uint32_t maxTextureSize) {
+  if (!decoded.Chain || decoded.Chain->Levels.empty()) return true;
+  const MipmapSize base = MipmapBaseSize(decoded.PictureWidth, decoded.PictureHeight, maxTextureSize);
+  return decoded.Chain->Levels[0].Width == base.Width && decoded.Chain->Levels[0].Height == base.Height;
 }
 
 uint64_t DeclaredDecodeCost(const std::string& fileName) {

@@ -40,7 +40,14 @@ struct DecodedFile {
   std::optional<MipmapChain> Chain;      // the picture's mipmaps, built ahead (then Result.Image is gone)
   double DecodeSeconds = 0;              // how long the decoder took, on the thread that ran it
   double ChainSeconds = 0;               // how long the mipmap chain took (0 when none was built)
+  uint32_t PictureWidth = 0;             // the picture the chain was built from (after the change)
+  uint32_t PictureHeight = 0;
 };
+
+// Whether decoded is what a decode for maxTextureSize (> 0) gives: always, unless its chain's base level
+// has another size than MipmapBaseSize gives for that limit (a chain's bytes depend on the limit only
+// through that size).
+bool ChainFitsLimit(const DecodedFile& decoded, uint32_t maxTextureSize);
 
 // A change made to each decoded picture on the worker, before its mipmaps are built: the file's index in
 // the list and its picture. Called from several threads at once.

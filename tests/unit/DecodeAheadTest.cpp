@@ -152,6 +152,24 @@ TEST(DecodeTextureFile, AJpegsChainIsThatOfItsUprightPicture) {
     }
 }
 
+// A chain built for one texture limit serves another exactly when that limit gives the same base level:
+// 40x30 rounds to 32x32, which a limit of 32 or more keeps and 16 halves; a file without a chain fits any.
+TEST(DecodeTextureFile, AChainFitsTheLimitsThatGiveItsBaseLevel) {
+  TempDir dir;
+  const std::string photo = dir.Write("p.jpg", EncodeJpeg(40, 30, Noise(40, 30).data(), 100));
+  const DecodedFile forLarge = DecodeTextureFile(photo, 16384);
+  ASSERT_TRUE(forLarge.Chain.has_value());
+  EXPECT_EQ(forLarge.PictureWidth, 40u);
+  EXPECT_EQ(forLarge.PictureHeight, 30u);
+  EXPECT_TRUE(textures::ChainFitsLimit(forLarge, 32));
+  EXPECT_TRUE(textures::ChainFitsLimit(forLarge, 64));
+  EXPECT_FALSE(textures::ChainFitsLimit(forLarge, 16));
+  const DecodedFile forSmall = DecodeTextureFile(photo, 16);
+  EXPECT_TRUE(textures::ChainFitsLimit(forSmall, 16));
+  EXPECT_FALSE(textures::ChainFitsLimit(forSmall, 32));
+  EXPECT_TRUE(textures::ChainFitsLimit(DecodeTextureFile(dir.Write("t.jpg", "not a picture"), 16384), 16));
+}
+
 // Files are admitted by the cost their headers declare: with room for one picture at a time, all still
 // come back in order (the oldest always goes ahead), and one that could never fit is refused at once.
 TEST(DecodeAhead, AdmitsFilesByTheirDeclaredCostWithinTheBudget) {
