@@ -248,6 +248,13 @@ void DecodeAhead::Work() {
     if (!Admit(index, DeclaredDecodeCost(files_[index]), budget)) return;
     platform::PausePoint();  // admitted while a box is up: wait before allocating
     Slot result = Decode(index, budget);
+    bool last = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      last = ++decoded_ == files_.size();
+    }
+    // Nothing decodes any more: what the uploads give back is freed (before the last file can be taken).
+    if (last) storage_.Close();
     {
       std::lock_guard<std::mutex> lock(mutex_);
       result.cost = slots_[index].cost;  // as admitted
@@ -263,6 +270,7 @@ DecodedFile DecodeAhead::Take(size_t index) {
   if (workers_.empty()) {
     slot = platform::QuitRequested() ? Slot{} : Decode(index, BudgetNow());
     ++taken_;
+    if (taken_ == files_.size()) storage_.Close();
   } else {
     std::unique_lock<std::mutex> lock(mutex_);
     // The file taken before has been uploaded by now: what it holds is in the memory measured.

@@ -11,7 +11,7 @@
 //
 // The chains' storage comes from a pool the caller gives each uploaded chain's levels back to (Storage()),
 // so that the pages of one photo's levels are those of the next; it holds at most a quarter of the memory
-// budget at the start, and at most kStoragePoolBytes.
+// budget at the start, and at most kStoragePoolBytes, and nothing once every file has been decoded.
 //
 // Workers stop at pause points while a message box is up (platform::WorkPause) and stop taking files
 // once a quit is requested (platform::QuitRequested); Take then hands over nothing for a file not done.
@@ -106,6 +106,7 @@ class DecodeAhead {
   std::condition_variable changed_;
   size_t nextToDecode_ = 0;
   size_t taken_ = 0;  // files handed over so far
+  size_t decoded_ = 0;  // files whose decode has ended
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };

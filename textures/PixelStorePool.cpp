@@ -35,6 +35,16 @@ void PixelStorePool::Give(std::vector<uint8_t>&& pixels) {
   held_.push_back(std::move(freed));
 }
 
+void PixelStorePool::Close() {
+  std::vector<std::vector<uint8_t>> freed;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    capacityBytes_ = 0;
+    heldBytes_ = 0;
+    freed.swap(held_);
+  }
+}
+
 uint64_t PixelStorePool::HeldBytes() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return heldBytes_;

@@ -23,10 +23,13 @@ class PixelStorePool {
   // Keeps pixels for a later Take while there is room for it, else frees it. An empty one is ignored.
   void Give(std::vector<uint8_t>&& pixels);
 
+  // Frees what it holds and keeps nothing from then on (once no picture is left to take storage).
+  void Close();
+
   uint64_t HeldBytes() const;
 
  private:
-  const uint64_t capacityBytes_;
+  uint64_t capacityBytes_;
   mutable std::mutex mutex_;
   std::vector<std::vector<uint8_t>> held_;
   uint64_t heldBytes_ = 0;  // the capacities of held_

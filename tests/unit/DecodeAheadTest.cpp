@@ -85,6 +85,9 @@ TEST(DecodeAhead, BuildsTheMipmapChainAheadWhenGivenTheTextureSizeLimit) {
   const DecodedFile second = ahead.Take(1);
   EXPECT_FALSE(second.Chain.has_value());
   EXPECT_FALSE(second.Result.Ok());
+  // Every file decoded, the storage pool keeps nothing of what the uploads give back.
+  ahead.Storage().Give(std::vector<uint8_t>(64));
+  EXPECT_EQ(ahead.Storage().HeldBytes(), 0u);
 }
 
 // A JPEG file's chain, built from its rows as they are decoded where it can be and from the whole picture

@@ -255,4 +255,10 @@ TEST(PixelStorePool, StorageGivenBackIsTakenAgainWithinItsRoom) {
   PixelStorePool none(0);
   none.Give(std::vector<uint8_t>(10));
   EXPECT_EQ(none.HeldBytes(), 0u);
+
+  // Closed, it frees what it holds and keeps nothing more.
+  pool.Close();
+  EXPECT_EQ(pool.HeldBytes(), 0u);
+  pool.Give(std::vector<uint8_t>(10));
+  EXPECT_EQ(pool.HeldBytes(), 0u);
 }
