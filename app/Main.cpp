@@ -6,6 +6,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CardSetup.h"
@@ -36,6 +37,9 @@ int PlayShow(const app::Options& options, const app::CardSetup& card) {
     std::fprintf(stderr, "darorad: %s\n", error.c_str());
     return 1;
   }
+  app::ShowInputs inputs = app::ShowInputsOf(options, card);
+  // The textures decode while the window, its rendering context and the font are made.
+  inputs.Decoding = app::StartTextureDecoding(inputs);
   {
     platform::Application application("Darorad");
     const platform::WindowPlacement placement = options.Windowed
@@ -50,7 +54,7 @@ int PlayShow(const app::Options& options, const app::CardSetup& card) {
       platform::StopVideo();
       return 1;
     }
-    app::TForm1 form(application, window, app::ShowInputsOf(options, card));
+    app::TForm1 form(application, window, std::move(inputs));
     platform::SdlEventSource events(window);
     application.Run(events, [&] { form.ShowWindow(); });
   }

@@ -4,7 +4,9 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
+#include <functional>
 #include <new>
 #include <string>
 #include <utility>
@@ -73,6 +75,48 @@ GLuint& TextureOf(ShowState& show, TextureSlot slot) {
 
 }  // namespace
 
+TextureDecoding::TextureDecoding(const ShowInputs& inputs, uint32_t maxTextureSize)
+    : cropPhotos_(inputs.CropPhotos), builtFor_(maxTextureSize) {
+  {
+    const StartupPhaseTimer timer(StartupPhase::Search);
+    photoList_ = platform::FindFiles(PhotoPattern(inputs.MediaRoot), kPhotoAttributes);
+  }
+  for (const MediaTexture& t : kMediaTextures) files_.push_back(MediaPath(inputs.MediaRoot, t.RelativePath));
+  firstPhoto_ = files_.size();
+  const size_t photos = std::min<size_t>(kPhotosShown, photoList_.size());
+  files_.insert(files_.end(), photoList_.begin(), photoList_.begin() + ptrdiff_t(photos));
+  const unsigned workers = std::min(4u, platform::UsableProcessorCount());
+  const size_t firstPhoto = firstPhoto_;
+  const PictureStep cropPhotos = [firstPhoto](size_t index, PixelBuffer& picture) {
+    if (index >= firstPhoto) picture = CropToAspect(picture, 4, 3);
+  };
+  decoding_ = std::make_unique<DecodeAhead>(files_, workers, 0, maxTextureSize, textures::MachineDecodeLimits(),
+                                            cropPhotos_ ? cropPhotos : PictureStep());
+}
+
+TextureDecoding::~TextureDecoding() = default;
+
+void TextureDecoding::Finish() { decoding_.reset(); }
+
+void TextureDecoding::Load(size_t index, ShowState& show, uint32_t maxTextureSize) {
+  GLuint& texture = index < firstPhoto_ ? TextureOf(show, kMediaTextures[index].Slot)
+                                        : show.PhotoTextures[index - firstPhoto_];
+  DecodedFile decoded = decoding_->Take(index);
+  if (maxTextureSize != 0 && maxTextureSize != builtFor_ && !textures::ChainFitsLimit(decoded, maxTextureSize)) {
+    std::function<void(PixelBuffer&)> crop;
+    if (cropPhotos_ && index >= firstPhoto_) crop = [](PixelBuffer& picture) { picture = CropToAspect(picture, 4, 3); };
+    decoded = textures::DecodeTextureFile(files_[index], maxTextureSize, textures::MachineDecodeLimits(), crop);
+  }
+  AddStartupSeconds(StartupPhase::Decode, decoded.DecodeSeconds);
+  AddStartupSeconds(StartupPhase::Chains, decoded.ChainSeconds);
+  const StartupPhaseTimer timer(StartupPhase::Uploads);
+  LoadDecodedTexture(std::move(decoded), texture, &decoding_->Storage());
+}
+
+std::shared_ptr<TextureDecoding> StartTextureDecoding(const ShowInputs& inputs) {
+  return std::make_shared<TextureDecoding>(inputs, kAssumedMaxTextureSize);
+}
+
 void InitScene(ShowState& show, const ShowInputs& inputs) {
   glClearColor(0, 0, 0, 0);
   glShadeModel(GL_SMOOTH);
@@ -107,42 +151,22 @@ void LoadShow(ShowState& show, const ShowInputs& inputs) {
 
   // A quit request during loading ends it: the event loop then closes the window as for any close.
   if (platform::QuitPending()) return;
-  {
-    const StartupPhaseTimer timer(StartupPhase::Search);
-    show.PhotoList = std::make_unique<std::vector<std::string>>(
-        platform::FindFiles(PhotoPattern(inputs.MediaRoot), kPhotoAttributes));
-  }
-
   // Every texture and the first nine photos are decoded, and their mipmaps built, on worker threads while
   // this thread uploads them and shows the loaders' boxes one by one, in the load order. A worker starts
   // a file only when no finished one waits, which keeps memory near the textures' own.
-  std::vector<std::string> files;
-  std::vector<GLuint*> targets;
-  for (const MediaTexture& t : kMediaTextures) {
-    files.push_back(MediaPath(inputs.MediaRoot, t.RelativePath));
-    targets.push_back(&TextureOf(show, t.Slot));
-  }
+  const uint32_t maxTextureSize = MaxTextureSize();
+  const std::shared_ptr<TextureDecoding> decoding =
+      inputs.Decoding ? inputs.Decoding : std::make_shared<TextureDecoding>(inputs, maxTextureSize);
+  // However loading ends, the decoding ends with it (the inputs, which may hold it, live on).
+  const struct Finished {
+    TextureDecoding& decoding;
+    ~Finished() { decoding.Finish(); }
+  } finished{*decoding};
+  show.PhotoList = std::make_unique<std::vector<std::string>>(decoding->PhotoList());
   const size_t photos = std::min<size_t>(kPhotosShown, show.PhotoList->size());
-  for (size_t i = 0; i < photos; ++i) {
-    files.push_back((*show.PhotoList)[i]);
-    targets.push_back(&show.PhotoTextures[i]);
-  }
-  const unsigned workers = std::min(4u, platform::UsableProcessorCount());
-  const size_t firstPhoto = files.size() - photos;
-  const PictureStep cropPhotos = [firstPhoto](size_t index, PixelBuffer& picture) {
-    if (index >= firstPhoto) picture = CropToAspect(picture, 4, 3);
-  };
-  DecodeAhead decoding(files, workers, 0, MaxTextureSize(), textures::MachineDecodeLimits(),
-                       inputs.CropPhotos ? cropPhotos : PictureStep());
-  for (size_t i = 0; i < files.size(); ++i) {
+  for (size_t i = 0; i < decoding->Count(); ++i) {
     if (platform::QuitPending()) return;
-    Reported([&] {
-      DecodedFile decoded = decoding.Take(i);
-      AddStartupSeconds(StartupPhase::Decode, decoded.DecodeSeconds);
-      AddStartupSeconds(StartupPhase::Chains, decoded.ChainSeconds);
-      const StartupPhaseTimer timer(StartupPhase::Uploads);
-      LoadDecodedTexture(std::move(decoded), *targets[i]);
-    });
+    Reported([&] { decoding->Load(i, show, maxTextureSize); });
   }
   if (platform::QuitPending()) return;
   if (photos < kPhotosShown)

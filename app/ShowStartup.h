@@ -1,13 +1,22 @@
 // Starting the show and freeing it: the drawing state it starts from, the media loaded into a ShowState.
 #pragma once
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GreetingLines.h"
 #include "app/ShowState.h"
 #include "platform/Desktop.h"
 
+namespace textures {
+class DecodeAhead;
+}
+
 namespace app {
+
+class TextureDecoding;
 
 // What start-up reads besides the files.
 struct ShowInputs {
@@ -21,7 +30,45 @@ struct ShowInputs {
   // The rectangle the show is drawn at (the desktop for the window, the picture for a recording); the
   // frame's text projection takes the same rectangle.
   platform::Rect Desktop;
+  // The photo search and the textures' decoding, when they were started before the rendering context
+  // (StartTextureDecoding); without it LoadShow starts them itself.
+  std::shared_ptr<TextureDecoding> Decoding;
 };
+
+// The photo search, then every texture and the first nine photos decoding on worker threads, their
+// mipmap chains built for a given largest texture side; the files are taken in the load order.
+class TextureDecoding {
+ public:
+  TextureDecoding(const ShowInputs& inputs, uint32_t maxTextureSize);
+  ~TextureDecoding();
+
+  const std::vector<std::string>& PhotoList() const { return photoList_; }
+  size_t Count() const { return files_.size(); }
+  // The decode of file `index` (in increasing order, each once; see textures::DecodeAhead::Take), its
+  // chain the one for maxTextureSize: one built for another limit is built again here when the two give
+  // another base level (an empty limit, without a context, checks nothing). Uploads it into the texture
+  // its file goes to (texture names of show) and shows its box when refused.
+  void Load(size_t index, ShowState& show, uint32_t maxTextureSize);
+  // Stops the workers after the file each is decoding and frees the storage kept for the chains; Load
+  // may not be called after it.
+  void Finish();
+
+ private:
+  std::vector<std::string> photoList_;
+  std::vector<std::string> files_;
+  size_t firstPhoto_ = 0;
+  bool cropPhotos_ = false;
+  uint32_t builtFor_ = 0;
+  std::unique_ptr<textures::DecodeAhead> decoding_;
+};
+
+// The largest texture side the chains are built for before any rendering context can tell its own:
+// Mesa's software renderer's, and the most common limit of graphics hardware.
+constexpr uint32_t kAssumedMaxTextureSize = 16384;
+
+// Searches the photos and starts the textures' decoding for kAssumedMaxTextureSize, for LoadShow to
+// take over (ShowInputs::Decoding); needs no rendering context.
+std::shared_ptr<TextureDecoding> StartTextureDecoding(const ShowInputs& inputs);
 
 // Drawing state the show starts from (depth GL_LESS, 2D texturing on), then LoadShow. Needs the rendering
 // context current; without one every GL step does nothing and the texture names stay 0.

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   const unsigned workers = std::min(4u, platform::UsableProcessorCount());
   {
     DecodeAhead decoding(files, workers, 0, MaxTextureSize());
-    for (size_t i = 0; i < files.size(); ++i) LoadDecodedTexture(decoding.Take(i), textures[i]);
+    for (size_t i = 0; i < files.size(); ++i) LoadDecodedTexture(decoding.Take(i), textures[i], &decoding.Storage());
   }
   glFinish();
   const double startup = Seconds(start);

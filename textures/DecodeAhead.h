@@ -9,6 +9,10 @@
 // measured again at each admission, so the memory the pictures before took is counted; a file that does
 // not fit when nothing else is in flight is refused by its decoder with the size it needs.
 //
+// The chains' storage comes from a pool the caller gives each uploaded chain's levels back to (Storage()),
+// so that the pages of one photo's levels are those of the next; it holds at most a quarter of the memory
+// budget at the start, and at most kStoragePoolBytes, and nothing once every file has been decoded.
+//
 // Workers stop at pause points while a message box is up (platform::WorkPause) and stop taking files
 // once a quit is requested (platform::QuitRequested); Take then hands over nothing for a file not done.
 #pragma once
@@ -25,6 +29,7 @@
 #include "textures/DecodeLimits.h"
 #include "textures/MipmapChain.h"
 #include "textures/PixelBuffer.h"
+#include "textures/PixelStorePool.h"
 #include "textures/TextureKind.h"
 
 namespace textures {
@@ -35,7 +40,14 @@ struct DecodedFile {
   std::optional<MipmapChain> Chain;      // the picture's mipmaps, built ahead (then Result.Image is gone)
   double DecodeSeconds = 0;              // how long the decoder took, on the thread that ran it
   double ChainSeconds = 0;               // how long the mipmap chain took (0 when none was built)
+  uint32_t PictureWidth = 0;             // the picture the chain was built from (after the change)
+  uint32_t PictureHeight = 0;
 };
+
+// Whether decoded is what a decode for maxTextureSize (> 0) gives: always, unless its chain's base level
+// has another size than MipmapBaseSize gives for that limit (a chain's bytes depend on the limit only
+// through that size).
+bool ChainFitsLimit(const DecodedFile& decoded, uint32_t maxTextureSize);
 
 // A change made to each decoded picture on the worker, before its mipmaps are built: the file's index in
 // the list and its picture. Called from several threads at once.
@@ -52,7 +64,12 @@ class DecodeAhead {
   DecodeAhead(const DecodeAhead&) = delete;
   DecodeAhead& operator=(const DecodeAhead&) = delete;
 
+  // The most the storage pool holds.
+  static constexpr uint64_t kStoragePoolBytes = 256ull << 20;
+
   size_t Count() const { return files_.size(); }
+  // Where the levels of a chain taken go once uploaded (UploadMipmapChain, LoadDecodedTexture).
+  PixelStorePool& Storage() { return storage_; }
   size_t Workers() const { return workers_.size(); }
   // The decode of file `index`; indices are taken in increasing order, each once. Throws what the
   // decoder threw (a TextureError) for that file. After a quit request, a file not decoded yet comes
@@ -83,11 +100,13 @@ class DecodeAhead {
   uint64_t reserved_ = 0;  // cost of the files admitted and not yet released
   uint64_t heldCost_ = 0;  // cost of the file taken last, released when the next is taken
   PictureStep prepare_;
+  mutable PixelStorePool storage_;  // thread-safe; taken from by the const Decode
   std::vector<Slot> slots_;
   std::mutex mutex_;
   std::condition_variable changed_;
   size_t nextToDecode_ = 0;
   size_t taken_ = 0;  // files handed over so far
+  size_t decoded_ = 0;  // files whose decode has ended
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };
@@ -96,10 +115,12 @@ class DecodeAhead {
 // maxTextureSize not 0 a decoded picture is turned into its mipmap chain, unless a side exceeds the
 // 16 bits the upload passes on, which only the GLU upload reproduces.
 // `prepare`, when set, changes the decoded picture first. Memory running out on the way refuses the file
-// (textures::RefusedForMemory) instead of throwing.
+// (textures::RefusedForMemory) instead of throwing. A JPEG file's chain is built from its rows as they
+// are decoded where that gives the same chain (see StreamedMipmapChain), so its whole picture is never
+// held. With a pool, the storage of the picture and the chain comes from it (and a picture released goes back).
 DecodedFile DecodeTextureFile(const std::string& fileName, uint32_t maxTextureSize = 0,
                               const textures::DecodeLimits& limits = textures::MachineDecodeLimits(),
-                              const std::function<void(PixelBuffer&)>& prepare = {});
+                              const std::function<void(PixelBuffer&)>& prepare = {}, PixelStorePool* pool = nullptr);
 
 // The cost its header declares for the file (see textures::DecodeCost), by the loader its name selects;
 // 0 when no loader takes it or the file cannot be read.

@@ -7,6 +7,7 @@
 #include <jpeglib.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -44,7 +45,8 @@ struct Session {
   uint64_t position;  // next byte of the source to hand to libjpeg
   JOCTET* chunk;      // kChunkSize bytes, owned by DecodeJpeg
   JOCTET endMarker[2];
-  uint8_t* pixels;    // the output picture, owned by DecodeJpeg
+  uint8_t* strip;     // kRowsPerRead output rows, owned by DecodeJpegRows
+  uint32_t stripRows; // rows in strip from the last ReadStrip
   bool cmyk;
 };
 
@@ -138,19 +140,18 @@ void StartDecompress(Session* s) {
   if (cinfo->output_components != 4) ERREXIT(cinfo, JERR_CONVERSION_NOTIMPL);
 }
 
-// Rows go to the output bottom row first; each is 4 bytes per pixel, R, G, B, 255 or, for CMYK, the
-// stored C, M, Y, K still to be converted.
-void ReadRows(Session* s) {
+// The next rows, up to kRowsPerRead, into the strip one after another (top row first); each is 4 bytes
+// per pixel, R, G, B, 255 or, for CMYK, the stored C, M, Y, K still to be converted.
+void ReadStrip(Session* s) {
   j_decompress_ptr cinfo = &s->cinfo;
   const size_t rowBytes = size_t(cinfo->output_width) * 4;
   JSAMPROW rows[kRowsPerRead];
-  while (cinfo->output_scanline < cinfo->output_height) {
-    const JDIMENSION first = cinfo->output_scanline;
-    int count = 0;
-    for (; count < kRowsPerRead && first + count < cinfo->output_height; ++count)
-      rows[count] = s->pixels + size_t(cinfo->output_height - 1 - (first + count)) * rowBytes;
-    jpeg_read_scanlines(cinfo, rows, JDIMENSION(count));
-  }
+  uint32_t count = 0;
+  for (; count < uint32_t(kRowsPerRead) && cinfo->output_scanline + count < cinfo->output_height; ++count)
+    rows[count] = s->strip + count * rowBytes;
+  uint32_t read = 0;
+  while (read < count) read += jpeg_read_scanlines(cinfo, rows + read, JDIMENSION(count - read));
+  s->stripRows = count;
 }
 
 // Adobe-style CMYK stores inverted inks (255 = no ink), so each channel is its stored value scaled by
@@ -216,11 +217,10 @@ uint64_t CostAfterHeader(jpeg_decompress_struct& cinfo) {
 
 }  // namespace
 
-DecodeResult DecodeJpeg(ByteSource& source, const std::string& fileName, const textures::DecodeLimits& limits) {
+std::optional<LoadFailure> DecodeJpegRows(ByteSource& source, const std::string& fileName,
+                                          const textures::DecodeLimits& limits, JpegRowSink& sink) {
   const std::string text = "Couldn't load JPG - \"" + fileName + "\"";
-  const auto refused = [&](std::string reason) {
-    return DecodeResult{std::nullopt, LoadFailure{text, "BMP Unit", std::move(reason)}};
-  };
+  const auto refused = [&](std::string reason) { return LoadFailure{text, "BMP Unit", std::move(reason)}; };
   std::vector<JOCTET> chunk(kChunkSize);
   SessionPtr session = NewSession(source, chunk.data(), limits.MaxJpegScans);
   Session* s = session.get();
@@ -233,8 +233,7 @@ DecodeResult DecodeJpeg(ByteSource& source, const std::string& fileName, const t
   const uint32_t width = s->cinfo.image_width;
   const uint32_t height = s->cinfo.image_height;
   const uint64_t cost = CostAfterHeader(s->cinfo);
-  if (cost > limits.MemoryBudget)
-    return DecodeResult{std::nullopt, LoadFailure{text + ": " + textures::TooLargeText(width, height, cost), "BMP Unit", ""}};
+  if (cost > limits.MemoryBudget) return LoadFailure{text + ": " + textures::TooLargeText(width, height, cost), "BMP Unit", ""};
   if (source.Size() < LeastPlausibleSize(s->cinfo))
     return refused("the file is far too short for a " + std::to_string(width) + "x" + std::to_string(height) + " picture");
 
@@ -244,19 +243,42 @@ DecodeResult DecodeJpeg(ByteSource& source, const std::string& fileName, const t
     if (s->stop == Stop::TooManyScans) return refused(s->message);
     throw TextureError(s->message);
   }
-  PixelBuffer image;
-  image.Width = s->cinfo.output_width;
-  image.Height = s->cinfo.output_height;
-  image.Format = GL_RGBA;
-  image.Pixels.resize(size_t(image.Width) * image.Height * 4);
-  s->pixels = image.Pixels.data();
-  if (!Guarded(s, ReadRows)) {
-    if (s->stop == Stop::OutOfMemory) throw std::bad_alloc();
-    if (s->stop == Stop::TooManyScans) return refused(s->message);
-    throw TextureError(s->message);
+  const uint32_t outWidth = s->cinfo.output_width, outHeight = s->cinfo.output_height;
+  sink.Begin(outWidth, outHeight);
+  std::vector<uint8_t> strip(size_t(outWidth) * 4 * kRowsPerRead);
+  s->strip = strip.data();
+  for (uint32_t top = 0; top < outHeight; top += s->stripRows) {
+    if (!Guarded(s, ReadStrip)) {
+      if (s->stop == Stop::OutOfMemory) throw std::bad_alloc();
+      if (s->stop == Stop::TooManyScans) return refused(s->message);
+      throw TextureError(s->message);
+    }
+    if (s->cmyk) CmykToRgb(strip.data(), size_t(outWidth) * s->stripRows);
+    sink.Rows(top, s->stripRows, strip.data());
   }
-  if (s->cmyk) CmykToRgb(image.Pixels.data(), size_t(image.Width) * image.Height);
-  return DecodeResult{std::move(image), {}};
+  return std::nullopt;
+}
+
+DecodeResult DecodeJpeg(ByteSource& source, const std::string& fileName, const textures::DecodeLimits& limits) {
+  // Rows go into the picture bottom row first.
+  class PictureSink : public JpegRowSink {
+   public:
+    void Begin(uint32_t width, uint32_t height) override {
+      image.Width = width;
+      image.Height = height;
+      image.Format = GL_RGBA;
+      image.Pixels.resize(size_t(width) * height * 4);
+    }
+    void Rows(uint32_t top, uint32_t count, const uint8_t* pixels) override {
+      const size_t rowBytes = size_t(image.Width) * 4;
+      for (uint32_t i = 0; i < count; ++i)
+        std::memcpy(image.Pixels.data() + size_t(image.Height - 1 - (top + i)) * rowBytes, pixels + i * rowBytes, rowBytes);
+    }
+    PixelBuffer image;
+  } sink;
+  std::optional<LoadFailure> failure = DecodeJpegRows(source, fileName, limits, sink);
+  if (failure) return DecodeResult{std::nullopt, std::move(*failure)};
+  return DecodeResult{std::move(sink.image), {}};
 }
 
 DecodeResult DecodeJpegFile(const std::string& fileName, const textures::DecodeLimits& limits) {

@@ -25,6 +25,26 @@ namespace textures {
 DecodeResult DecodeJpeg(ByteSource& source, const std::string& fileName,
                         const textures::DecodeLimits& limits = textures::MachineDecodeLimits());
 
+// Receives a JPEG picture's rows as they are decoded, instead of a whole picture.
+class JpegRowSink {
+ public:
+  // Once the header is read and the decode admitted: the picture's size. The rows follow.
+  virtual void Begin(uint32_t width, uint32_t height) = 0;
+  // `count` rows of width RGBA pixels (alpha 255), one after another, top row first; the first of them
+  // is row `top` counted from the picture's top. Rows come in order, each once; pixels is only read
+  // during the call.
+  virtual void Rows(uint32_t top, uint32_t count, const uint8_t* pixels) = 0;
+
+ protected:
+  ~JpegRowSink() = default;
+};
+
+// DecodeJpeg's decode, its rows handed to sink in strips of a few rows as they come, so that no whole
+// picture need be held: nothing when every row was handed over, else DecodeJpeg's failure (then Begin
+// may or may not have been called). Throws what DecodeJpeg throws, and what sink throws.
+std::optional<LoadFailure> DecodeJpegRows(ByteSource& source, const std::string& fileName,
+                                          const textures::DecodeLimits& limits, JpegRowSink& sink);
+
 // As DecodeJpeg, reading the named file (Failure.Reason says why it could not be opened).
 DecodeResult DecodeJpegFile(const std::string& fileName,
                             const textures::DecodeLimits& limits = textures::MachineDecodeLimits());

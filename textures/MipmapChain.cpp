@@ -211,6 +211,77 @@ bool BoxSumsExact(const Axis& columns, const Axis& rows) {
   return largest < std::ldexp(1.0, 24);
 }
 
+// The first pass of ResampleBoxSeparable: one input row's terms summed per output column.
+template <int C>
+void ColumnSums(const uint8_t* pixels, const Axis& columns, Float4* row) {
+  for (const Span& c : columns.Spans) {
+    Float4 total;
+    if (c.HighInt > c.LowInt) {
+      total = LoadPixel<C>(pixels + size_t(c.LowInt) * C) * c.LowWeight;
+      for (int32_t x = c.LowInt + 1; x < c.HighInt; ++x) total += LoadPixel<C>(pixels + size_t(x) * C);
+      total += LoadPixel<C>(pixels + size_t(c.HighRead) * C) * c.HighWeight;
+    } else {
+      total = LoadPixel<C>(pixels + size_t(c.LowInt) * C) * c.OneWeight;
+    }
+    *row++ = total;
+  }
+}
+
+// The second pass for output row r: the column sums of its top row, of the row between (only for a span
+// over three rows) and of its bottom row, summed per output column. middle and bottom are unused (may be
+// nullptr) where the span does not reach them.
+template <int C>
+void OutputRow(const Span& r, const Float4* top, const Float4* middle, const Float4* bottom, size_t outWidth,
+               float area, uint8_t* dst) {
+  const bool tall = r.HighInt > r.LowInt;
+  for (size_t x = 0; x < outWidth; ++x) {
+    Float4 total;
+    if (tall) {
+      total = top[x] * r.LowWeight;
+      if (middle) total += middle[x];
+      total += bottom[x] * r.HighWeight;
+    } else {
+      total = top[x] * r.OneWeight;
+    }
+    Int4 value = __builtin_convertvector(total / area, Int4);
+    value = value < 255 ? value : 255;
+    const uint32_t bytes = PackBytes(value);
+    std::memcpy(dst, &bytes, C);
+    dst += C;
+  }
+}
+
+// The column sums of the last few input rows, by row modulo 4 (where the two passes apply a row span
+// covers at most 3 rows, so an output row never needs a row 4 away from another it needs).
+class ColumnSumCache {
+ public:
+  static constexpr int kRows = 4;
+  explicit ColumnSumCache(size_t outWidth) : outWidth_(outWidth), sums_(outWidth * kRows) {}
+  // Row y's sums, computed from its pixels unless they are the ones held.
+  template <int C>
+  const Float4* Row(int32_t y, const uint8_t* pixels, const Axis& columns) {
+    Float4* row = sums_.data() + size_t(y % kRows) * outWidth_;
+    if (rowHeld_[y % kRows] != y) {
+      rowHeld_[y % kRows] = y;
+      ColumnSums<C>(pixels, columns, row);
+    }
+    return row;
+  }
+  // Row y's sums, which must be held.
+  const Float4* Held(int32_t y) const {
+    assert(rowHeld_[y % kRows] == y);
+    return sums_.data() + size_t(y % kRows) * outWidth_;
+  }
+
+ private:
+  size_t outWidth_;
+  std::vector<Float4> sums_;
+  int32_t rowHeld_[kRows] = {-1, -1, -1, -1};
+};
+
+// The middle row of a span over three rows, or -1.
+int32_t MiddleRow(const Span& r) { return r.HighInt > r.LowInt && r.HighInt - r.LowInt == 2 ? r.LowInt + 1 : -1; }
+
 // ResampleBox in two passes, where BoxSumsExact holds (the sums then come out the same in any order):
 // each input row's terms summed per output column, then those column sums summed per output row. Each
 // input row is summed once, four lanes per pixel.
@@ -219,48 +290,15 @@ void ResampleBoxSeparable(const uint8_t* src, MipmapSize in, uint8_t* dst, const
   const float area = columns.Ratio * rows.Ratio;
   const size_t stride = size_t(in.Width) * C;
   const size_t outWidth = columns.Spans.size();
-  // The column sums of the last few input rows, by row modulo 4 (a row span covers at most 3 rows).
-  constexpr int kCached = 4;
-  std::vector<Float4> sums(outWidth * kCached);
-  int32_t cachedRow[kCached] = {-1, -1, -1, -1};
-  const auto columnSums = [&](int32_t y) -> const Float4* {
-    Float4* row = sums.data() + size_t(y % kCached) * outWidth;
-    if (cachedRow[y % kCached] == y) return row;
-    cachedRow[y % kCached] = y;
-    const uint8_t* pixels = src + size_t(y) * stride;
-    for (const Span& c : columns.Spans) {
-      Float4 total;
-      if (c.HighInt > c.LowInt) {
-        total = LoadPixel<C>(pixels + size_t(c.LowInt) * C) * c.LowWeight;
-        for (int32_t x = c.LowInt + 1; x < c.HighInt; ++x) total += LoadPixel<C>(pixels + size_t(x) * C);
-        total += LoadPixel<C>(pixels + size_t(c.HighRead) * C) * c.HighWeight;
-      } else {
-        total = LoadPixel<C>(pixels + size_t(c.LowInt) * C) * c.OneWeight;
-      }
-      *row++ = total;
-    }
-    return row - outWidth;
-  };
+  ColumnSumCache cache(outWidth);
+  const auto sums = [&](int32_t y) { return cache.Row<C>(y, src + size_t(y) * stride, columns); };
   for (const Span& r : rows.Spans) {
     const bool tall = r.HighInt > r.LowInt;
-    const Float4* top = columnSums(r.LowInt);
-    const Float4* middle = tall && r.HighInt - r.LowInt == 2 ? columnSums(r.LowInt + 1) : nullptr;
-    const Float4* bottom = tall ? columnSums(r.HighRead) : nullptr;
-    for (size_t x = 0; x < outWidth; ++x) {
-      Float4 total;
-      if (tall) {
-        total = top[x] * r.LowWeight;
-        if (middle) total += middle[x];
-        total += bottom[x] * r.HighWeight;
-      } else {
-        total = top[x] * r.OneWeight;
-      }
-      Int4 value = __builtin_convertvector(total / area, Int4);
-      value = value < 255 ? value : 255;
-      const uint32_t bytes = PackBytes(value);
-      std::memcpy(dst, &bytes, C);
-      dst += C;
-    }
+    const Float4* top = sums(r.LowInt);
+    const Float4* middle = MiddleRow(r) >= 0 ? sums(MiddleRow(r)) : nullptr;
+    const Float4* bottom = tall ? sums(r.HighRead) : nullptr;
+    OutputRow<C>(r, top, middle, bottom, outWidth, area, dst);
+    dst += outWidth * C;
   }
 }
 
@@ -326,10 +364,15 @@ void Halve(const uint8_t* in, uint32_t width, uint32_t height, uint8_t* out, int
     HalvePixels<3>(in, width, height, out);
 }
 
+// Storage for a level: from the pool when there is one.
+std::vector<uint8_t> LevelStorage(size_t bytes, PixelStorePool* pool) {
+  if (pool) return pool->Take(bytes);
+  return std::vector<uint8_t>(bytes);
+}
+
 // The base level resampled from image (whose size differs from base).
-MipmapLevel ResampledBase(const PixelBuffer& image, MipmapSize base) {
-  MipmapLevel level{base.Width, base.Height, {}};
-  level.Pixels.resize(size_t(base.Width) * base.Height * image.BytesPerPixel());
+MipmapLevel ResampledBase(const PixelBuffer& image, MipmapSize base, PixelStorePool* pool) {
+  MipmapLevel level{base.Width, base.Height, LevelStorage(size_t(base.Width) * base.Height * image.BytesPerPixel(), pool)};
   const MipmapSize in{image.Width, image.Height};
   if (image.Width == 2 * base.Width && image.Height == 2 * base.Height) {
     Halve(image.Pixels.data(), image.Width, image.Height, level.Pixels.data(), image.BytesPerPixel());
@@ -348,13 +391,13 @@ void CheckImage(const PixelBuffer& image, uint32_t maxTextureSize) {
   (void)maxTextureSize;
 }
 
-void AppendLowerLevels(MipmapChain& chain) {
+void AppendLowerLevels(MipmapChain& chain, PixelStorePool* pool) {
   const int bytesPerPixel = chain.Format == GL_RGBA ? 4 : 3;
   while (chain.Levels.back().Width > 1 || chain.Levels.back().Height > 1) {
     textures::DecodeCheckpoint();
     const MipmapLevel& above = chain.Levels.back();
-    MipmapLevel next{std::max(above.Width / 2, 1u), std::max(above.Height / 2, 1u), {}};
-    next.Pixels.resize(size_t(next.Width) * next.Height * bytesPerPixel);
+    const uint32_t width = std::max(above.Width / 2, 1u), height = std::max(above.Height / 2, 1u);
+    MipmapLevel next{width, height, LevelStorage(size_t(width) * height * bytesPerPixel, pool)};
     Halve(above.Pixels.data(), above.Width, above.Height, next.Pixels.data(), bytesPerPixel);
     chain.Levels.push_back(std::move(next));
   }
@@ -392,12 +435,12 @@ MipmapChain BuildMipmapChain(const PixelBuffer& image, uint32_t maxTextureSize) 
   if (base.Width == image.Width && base.Height == image.Height)
     chain.Levels.push_back({base.Width, base.Height, image.Pixels});
   else
-    chain.Levels.push_back(ResampledBase(image, base));
-  AppendLowerLevels(chain);
+    chain.Levels.push_back(ResampledBase(image, base, nullptr));
+  AppendLowerLevels(chain, nullptr);
   return chain;
 }
 
-MipmapChain BuildMipmapChain(PixelBuffer&& image, uint32_t maxTextureSize) {
+MipmapChain BuildMipmapChain(PixelBuffer&& image, uint32_t maxTextureSize, PixelStorePool* pool) {
   CheckImage(image, maxTextureSize);
   MipmapChain chain;
   chain.Format = image.Format;
@@ -407,11 +450,80 @@ MipmapChain BuildMipmapChain(PixelBuffer&& image, uint32_t maxTextureSize) {
     if (base.Width == image.Width && base.Height == image.Height)
       chain.Levels.push_back({base.Width, base.Height, std::move(image.Pixels)});
     else
-      chain.Levels.push_back(ResampledBase(image, base));
+      chain.Levels.push_back(ResampledBase(image, base, pool));
   }
+  if (pool) pool->Give(std::move(image.Pixels));
   image = PixelBuffer{};
-  if (!chain.Levels.empty()) AppendLowerLevels(chain);
+  if (!chain.Levels.empty()) AppendLowerLevels(chain, pool);
   return chain;
+}
+
+bool StreamedMipmapChain::Streams(uint32_t width, uint32_t height, uint32_t maxTextureSize) {
+  if (width == 0 || height == 0) return false;
+  const MipmapSize base = MipmapBaseSize(width, height, maxTextureSize);
+  return (base.Width != width || base.Height != height) && (base.Width * 2 != width || base.Height * 2 != height) &&
+         TwoPassBoxFilterExact({width, height}, base);
+}
+
+struct StreamedMipmapChain::Rows {
+  Axis Columns;
+  Axis OutRows;
+  ColumnSumCache Cache;
+  Rows(MipmapSize in, MipmapSize out)
+      : Columns(MakeAxis(in.Width, out.Width, false)), OutRows(MakeAxis(in.Height, out.Height, true)), Cache(out.Width) {}
+};
+
+StreamedMipmapChain::StreamedMipmapChain(uint32_t width, uint32_t height, uint16_t format, uint32_t maxTextureSize,
+                                         PixelStorePool* pool)
+    : in_{width, height}, pool_(pool) {
+  assert(Streams(width, height, maxTextureSize));
+  chain_.Format = format;
+  const MipmapSize base = MipmapBaseSize(width, height, maxTextureSize);
+  chain_.Levels.reserve(LevelCount(base));
+  chain_.Levels.push_back({base.Width, base.Height, LevelStorage(size_t(base.Width) * base.Height * BytesPerPixel(), pool)});
+  rows_ = std::make_unique<Rows>(in_, base);
+  nextRow_ = int32_t(height) - 1;
+  nextOutput_ = int32_t(base.Height) - 1;
+}
+
+StreamedMipmapChain::~StreamedMipmapChain() = default;
+
+int StreamedMipmapChain::BytesPerPixel() const { return chain_.Format == GL_RGBA ? 4 : 3; }
+
+template <int C>
+void StreamedMipmapChain::Add(uint32_t count, const uint8_t* pixels) {
+  MipmapLevel& base = chain_.Levels.front();
+  const size_t outWidth = base.Width;
+  const float area = rows_->Columns.Ratio * rows_->OutRows.Ratio;
+  for (uint32_t i = 0; i < count; ++i, pixels += size_t(in_.Width) * C) {
+    assert(nextRow_ >= 0 && "more rows than the picture has");
+    const int32_t y = nextRow_--;
+    rows_->Cache.Row<C>(y, pixels, rows_->Columns);
+    // Rows arrive from the top of the picture, the end of its buffer: an output row is complete once its
+    // lowest input row is in.
+    for (; nextOutput_ >= 0 && rows_->OutRows.Spans[size_t(nextOutput_)].LowInt >= y; --nextOutput_) {
+      const Span& r = rows_->OutRows.Spans[size_t(nextOutput_)];
+      const bool tall = r.HighInt > r.LowInt;
+      const int32_t middle = MiddleRow(r);
+      OutputRow<C>(r, rows_->Cache.Held(r.LowInt), middle >= 0 ? rows_->Cache.Held(middle) : nullptr,
+                   tall ? rows_->Cache.Held(r.HighRead) : nullptr, outWidth, area,
+                   base.Pixels.data() + size_t(nextOutput_) * outWidth * C);
+    }
+  }
+}
+
+void StreamedMipmapChain::AddRows(uint32_t count, const uint8_t* pixels) {
+  if (BytesPerPixel() == 4)
+    Add<4>(count, pixels);
+  else
+    Add<3>(count, pixels);
+}
+
+MipmapChain StreamedMipmapChain::Finish() {
+  assert(nextRow_ == -1 && nextOutput_ == -1 && "every row of the picture is needed first");
+  rows_.reset();
+  AppendLowerLevels(chain_, pool_);
+  return std::move(chain_);
 }
 
 }  // namespace textures

@@ -4,9 +4,11 @@
 // passes textures::DecodeCheckpoint now and then (it waits while work is paused, throws on a quit).
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "textures/PixelBuffer.h"
+#include "textures/PixelStorePool.h"
 
 namespace textures {
 
@@ -43,8 +45,45 @@ MipmapSize MipmapBaseSize(uint32_t width, uint32_t height, uint32_t maxTextureSi
 MipmapChain BuildMipmapChain(const PixelBuffer& image, uint32_t maxTextureSize);
 
 // The same chain; image's pixels become the base level when it needs no resampling (no copy), and are
-// released as soon as the base level is made otherwise. image is left empty.
-MipmapChain BuildMipmapChain(PixelBuffer&& image, uint32_t maxTextureSize);
+// released as soon as the base level is made otherwise. image is left empty. With a pool, the levels'
+// storage is taken from it and image's released pixels go to it.
+MipmapChain BuildMipmapChain(PixelBuffer&& image, uint32_t maxTextureSize, PixelStorePool* pool = nullptr);
+
+// The same chain built from the picture's rows as they arrive, top row first (the last row of its
+// buffer first), without ever holding the picture: each output row of the base level is made as soon as
+// the input rows under it are in. Only for pictures whose base level comes from the two-pass resample
+// (Streams); a caller hands over every row, then takes the chain once.
+class StreamedMipmapChain {
+ public:
+  // Whether a width x height picture's base level is resampled in two passes (see TwoPassBoxFilterExact),
+  // neither the picture itself nor its exact half.
+  static bool Streams(uint32_t width, uint32_t height, uint32_t maxTextureSize);
+
+  // format as MipmapChain's. With a pool, the levels' storage is taken from it.
+  StreamedMipmapChain(uint32_t width, uint32_t height, uint16_t format, uint32_t maxTextureSize,
+                      PixelStorePool* pool = nullptr);
+  ~StreamedMipmapChain();
+  StreamedMipmapChain(const StreamedMipmapChain&) = delete;
+  StreamedMipmapChain& operator=(const StreamedMipmapChain&) = delete;
+
+  // The next `count` rows of the picture going down from its top, one after another without gaps.
+  void AddRows(uint32_t count, const uint8_t* pixels);
+  // The chain, once every row has been added; the builder is spent.
+  MipmapChain Finish();
+
+ private:
+  struct Rows;  // the resample's axes and the column sums of the rows in
+  int BytesPerPixel() const;
+  template <int C>
+  void Add(uint32_t count, const uint8_t* pixels);
+
+  MipmapSize in_;
+  PixelStorePool* pool_;
+  MipmapChain chain_;
+  std::unique_ptr<Rows> rows_;
+  int32_t nextRow_ = 0;     // the buffer row the next row added is (counted from the bottom), -1 once all are in
+  int32_t nextOutput_ = 0;  // the base level's next row to make, going down, -1 once all are made
+};
 
 // How the base level is resampled when its size differs from the picture's: GLU's sums, term by term in
 // GLU's order, or the same sums in two passes (each input row summed per output column, then those sums

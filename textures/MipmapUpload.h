@@ -17,8 +17,9 @@ namespace textures {
 // name with no image. Returns 0, touching nothing, without a current context.
 GLuint UploadMipmapChain(const MipmapChain& chain);
 // The same, releasing each level's pixels as soon as OpenGL has copied them, so that a large chain and
-// its texture are not both held in full; chain keeps its level sizes.
-GLuint UploadMipmapChain(MipmapChain&& chain);
+// its texture are not both held in full (to recycle, when given, for the next chain); chain keeps its
+// level sizes.
+GLuint UploadMipmapChain(MipmapChain&& chain, PixelStorePool* recycle = nullptr);
 
 // The largest texture side the current context accepts (GL_MAX_TEXTURE_SIZE), for BuildMipmapChain;
 // 0 without a current context. On Mesa this is the bound GLU's proxy-texture check comes down to.

@@ -35,10 +35,10 @@ void LoadTextureFile(const std::string& fileName, GLuint& texture) {
     Upload(textures::DecodeWithinMemory(*kind, fileName, textures::MachineDecodeLimits()), texture);
 }
 
-void LoadDecodedTexture(DecodedFile&& decoded, GLuint& texture) {
+void LoadDecodedTexture(DecodedFile&& decoded, GLuint& texture, PixelStorePool* recycle) {
   if (!decoded.Kind) return;
   if (decoded.Chain) {
-    texture = UploadMipmapChain(std::move(*decoded.Chain));
+    texture = UploadMipmapChain(std::move(*decoded.Chain), recycle);
     return;
   }
   Upload(decoded.Result, texture);

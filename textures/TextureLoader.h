@@ -22,7 +22,7 @@ bool LoadTgaTexture(const std::string& fileName, GLuint& texture);
 
 // The UI-thread half of a load decoded elsewhere (DecodeTextureFile): the loader's box for a refused
 // file, or the texture built and its name stored. A name no loader takes changes nothing. A chain's
-// levels are released as they are uploaded.
-void LoadDecodedTexture(DecodedFile&& decoded, GLuint& texture);
+// levels are released as they are uploaded, to recycle when given.
+void LoadDecodedTexture(DecodedFile&& decoded, GLuint& texture, PixelStorePool* recycle = nullptr);
 
 }  // namespace textures

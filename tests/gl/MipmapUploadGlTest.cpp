@@ -91,24 +91,34 @@ TEST(UploadMipmapChain, AnEmptyChainGivesANameWithoutImage) {
   EXPECT_GE(MaxTextureSize(), 1024u);
 }
 
+// Moved, the chain's levels are freed or, with a pool, given to it (a new chain's storage then is theirs).
 TEST(UploadMipmapChain, AMovedChainGivesTheSameTextureAndReleasesItsLevels) {
   GlTestContext gl;
   const MipmapChain kept = BuildMipmapChain(Ramp(7, 5, GL_RGBA), MaxTextureSize());
-  MipmapChain moved = kept;
-  const GLuint fromKept = UploadMipmapChain(kept);
-  const GLuint fromMoved = UploadMipmapChain(std::move(moved));
-  ASSERT_EQ(moved.Levels.size(), kept.Levels.size());
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  for (size_t level = 0; level < kept.Levels.size(); ++level) {
-    EXPECT_TRUE(moved.Levels[level].Pixels.empty()) << "level " << level;
-    EXPECT_EQ(moved.Levels[level].Width, kept.Levels[level].Width);
-    std::vector<uint8_t> a(kept.Levels[level].Pixels.size()), b(a.size());
-    glBindTexture(GL_TEXTURE_2D, fromKept);
-    glGetTexImage(GL_TEXTURE_2D, GLint(level), GL_RGBA, GL_UNSIGNED_BYTE, a.data());
-    glBindTexture(GL_TEXTURE_2D, fromMoved);
-    glGetTexImage(GL_TEXTURE_2D, GLint(level), GL_RGBA, GL_UNSIGNED_BYTE, b.data());
-    EXPECT_EQ(a, kept.Levels[level].Pixels) << "level " << level;
-    EXPECT_EQ(b, a) << "level " << level;
+  for (const bool recycled : {false, true}) {
+    SCOPED_TRACE(recycled ? "into a pool" : "freed");
+    textures::PixelStorePool pool(1u << 20);
+    MipmapChain moved = kept;
+    const GLuint fromKept = UploadMipmapChain(kept);
+    const uint8_t* baseStorage = moved.Levels[0].Pixels.data();
+    const GLuint fromMoved = UploadMipmapChain(std::move(moved), recycled ? &pool : nullptr);
+    size_t levelBytes = 0;
+    for (const auto& level : kept.Levels) levelBytes += level.Pixels.size();
+    EXPECT_EQ(pool.HeldBytes(), recycled ? levelBytes : 0u);
+    if (recycled) EXPECT_EQ(pool.Take(kept.Levels[0].Pixels.size()).data(), baseStorage);
+    ASSERT_EQ(moved.Levels.size(), kept.Levels.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (size_t level = 0; level < kept.Levels.size(); ++level) {
+      EXPECT_TRUE(moved.Levels[level].Pixels.empty()) << "level " << level;
+      EXPECT_EQ(moved.Levels[level].Width, kept.Levels[level].Width);
+      std::vector<uint8_t> a(kept.Levels[level].Pixels.size()), b(a.size());
+      glBindTexture(GL_TEXTURE_2D, fromKept);
+      glGetTexImage(GL_TEXTURE_2D, GLint(level), GL_RGBA, GL_UNSIGNED_BYTE, a.data());
+      glBindTexture(GL_TEXTURE_2D, fromMoved);
+      glGetTexImage(GL_TEXTURE_2D, GLint(level), GL_RGBA, GL_UNSIGNED_BYTE, b.data());
+      EXPECT_EQ(a, kept.Levels[level].Pixels) << "level " << level;
+      EXPECT_EQ(b, a) << "level " << level;
+    }
   }
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

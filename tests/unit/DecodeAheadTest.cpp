@@ -5,14 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "ExifSegment.h"
 #include "TempDir.h"
 #include "TextureFixtures.h"
 #include "textures/DecodeAhead.h"
+#include "textures/ExifOrientation.h"
+#include "textures/PictureTransforms.h"
+#include "tools/media/JpegWriter.h"
+#include "tools/media/PhotoLike.h"
 
 using textures::DecodedFile;
 using textures::DecodeAhead;
 using textures::DecodeTextureFile;
 using textures::DeclaredDecodeCost;
+using textures::PixelBuffer;
 
 // Files of every kind, good and bad, come back in list order with the result a one-by-one decode gives;
 // an exception comes out of Take for its own file only.
@@ -79,6 +85,92 @@ TEST(DecodeAhead, BuildsTheMipmapChainAheadWhenGivenTheTextureSizeLimit) {
   const DecodedFile second = ahead.Take(1);
   EXPECT_FALSE(second.Chain.has_value());
   EXPECT_FALSE(second.Result.Ok());
+  // Every file decoded, the storage pool keeps nothing of what the uploads give back.
+  ahead.Storage().Give(std::vector<uint8_t>(64));
+  EXPECT_EQ(ahead.Storage().HeldBytes(), 0u);
+}
+
+// A JPEG file's chain, built from its rows as they are decoded where it can be and from the whole picture
+// otherwise, is the chain of the upright decode after the change, level by level and byte for byte:
+// photo-like and noise pictures of the sizes the rows stream for, CMYK, YCCK and grey files, a file that
+// ends early, and the ones that take the whole picture (the base size itself, twice it, a limit that
+// leaves row spans too tall for two passes, a turned photo, a cropped one). Each case is decoded twice through one pool that every chain's levels go back to, so
+// storage is taken again with the bytes of the chains before it.
+TEST(DecodeTextureFile, AJpegsChainIsThatOfItsUprightPicture) {
+  TempDir dir;
+  const auto photo = [](int width, int height, uint32_t seed, int quality = 90) {
+    return EncodeJpeg(width, height, MakePhotoLikeRgb(width, height, seed).data(), quality);
+  };
+  const auto inks = [](int width, int height) {
+    Bytes cmyk(size_t(width) * height * 4);
+    for (size_t i = 0; i < cmyk.size(); ++i) cmyk[i] = uint8_t((i * 37 + i / 97) % 256);
+    return cmyk;
+  };
+  Bytes endsEarly = photo(640, 480, 3);
+  endsEarly.resize(endsEarly.size() * 3 / 5);
+  const Bytes plain = photo(640, 480, 4);
+  const Bytes turned = WithMarkersFirst(plain, ExifOrientationSegment(6, true));
+  const auto crop = [](PixelBuffer& picture) { picture = textures::CropToAspect(picture, 4, 3); };
+  struct Case {
+    const char* Name;
+    Bytes File;
+    uint32_t MaxTextureSize;
+    bool Crop;
+  };
+  const Case cases[] = {
+      {"camera.jpg", photo(4000, 3000, 1, 80), 16384, false},
+      {"tall.jpg", photo(480, 640, 2), 16384, false},
+      {"noise.jpg", EncodeJpeg(333, 177, Noise(333, 177).data(), 100), 16384, false},
+      {"small-limit.jpg", photo(640, 480, 5), 256, false},
+      {"smaller-limit.jpg", photo(1000, 750, 9), 64, false},
+      {"cmyk.jpg", EncodeJpeg(96, 72, inks(96, 72).data(), 95, JpegLayout::CmykAsCmyk), 16384, false},
+      {"ycck.jpg", EncodeJpeg(96, 72, inks(96, 72).data(), 95, JpegLayout::CmykAsYcck), 16384, false},
+      {"grey.jpg", EncodeJpeg(200, 150, GreyNoise(200, 150).data(), 90, JpegLayout::GreyAsGrey), 16384, false},
+      {"ends-early.jpg", endsEarly, 16384, false},
+      {"base-size.jpg", photo(512, 256, 6), 16384, false},
+      {"twice-base.jpg", photo(1024, 512, 7), 16384, false},
+      {"turned.jpg", turned, 16384, false},
+      {"cropped.jpg", photo(1000, 600, 8), 16384, true},
+  };
+  textures::PixelStorePool pool(256u << 20);
+  for (int round = 0; round < 2; ++round)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.Name);
+      const std::string path = dir.Write(c.Name, c.File);
+      textures::DecodeResult whole = textures::DecodeUprightJpegFile(path);
+      ASSERT_TRUE(whole.Ok());
+      if (c.Crop) crop(*whole.Image);
+      const textures::MipmapChain expected = textures::BuildMipmapChain(*whole.Image, c.MaxTextureSize);
+      DecodedFile decoded = DecodeTextureFile(path, c.MaxTextureSize, textures::MachineDecodeLimits(),
+                                              c.Crop ? std::function<void(PixelBuffer&)>(crop) : nullptr, &pool);
+      ASSERT_TRUE(decoded.Chain.has_value());
+      EXPECT_FALSE(decoded.Result.Image.has_value());
+      ASSERT_EQ(decoded.Chain->Levels.size(), expected.Levels.size());
+      for (size_t level = 0; level < expected.Levels.size(); ++level) {
+        EXPECT_EQ(decoded.Chain->Levels[level].Width, expected.Levels[level].Width);
+        EXPECT_EQ(decoded.Chain->Levels[level].Height, expected.Levels[level].Height);
+        EXPECT_TRUE(decoded.Chain->Levels[level].Pixels == expected.Levels[level].Pixels) << "level " << level;
+      }
+      for (textures::MipmapLevel& level : decoded.Chain->Levels) pool.Give(std::move(level.Pixels));
+    }
+}
+
+// A chain built for one texture limit serves another exactly when that limit gives the same base level:
+// 40x30 rounds to 32x32, which a limit of 32 or more keeps and 16 halves; a file without a chain fits any.
+TEST(DecodeTextureFile, AChainFitsTheLimitsThatGiveItsBaseLevel) {
+  TempDir dir;
+  const std::string photo = dir.Write("p.jpg", EncodeJpeg(40, 30, Noise(40, 30).data(), 100));
+  const DecodedFile forLarge = DecodeTextureFile(photo, 16384);
+  ASSERT_TRUE(forLarge.Chain.has_value());
+  EXPECT_EQ(forLarge.PictureWidth, 40u);
+  EXPECT_EQ(forLarge.PictureHeight, 30u);
+  EXPECT_TRUE(textures::ChainFitsLimit(forLarge, 32));
+  EXPECT_TRUE(textures::ChainFitsLimit(forLarge, 64));
+  EXPECT_FALSE(textures::ChainFitsLimit(forLarge, 16));
+  const DecodedFile forSmall = DecodeTextureFile(photo, 16);
+  EXPECT_TRUE(textures::ChainFitsLimit(forSmall, 16));
+  EXPECT_FALSE(textures::ChainFitsLimit(forSmall, 32));
+  EXPECT_TRUE(textures::ChainFitsLimit(DecodeTextureFile(dir.Write("t.jpg", "not a picture"), 16384), 16));
 }
 
 // Files are admitted by the cost their headers declare: with room for one picture at a time, all still

@@ -2,6 +2,7 @@
 // output on real sizes is in tests/gl/MipmapChainGlTest.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ using textures::ResampleBoxFilter;
 using textures::UploadMipmapChain;
 using textures::MaxTextureSize;
 using textures::PixelBuffer;
+using textures::PixelStorePool;
+using textures::StreamedMipmapChain;
 
 namespace {
 
@@ -163,4 +166,99 @@ TEST(BoxFilterOrder, TwoPassesWhereverTheSumsAreExactAndTheSameBytesThere) {
             << (format == GL_RGBA ? "RGBA " : "RGB ") << (content == PictureContent::Photo ? "photo" : "noise");
       }
   }
+}
+
+// Rows handed over top first, in strips of any height, give the chain built from the whole picture, byte
+// for byte, on every level: camera sizes, the edges of the row axis (a whole-number ratio with GLU's empty
+// last row, a single row, more rows than columns), a base halved to fit a smaller texture limit, RGB and RGBA.
+TEST(StreamedMipmapChain, RowsInStripsGiveTheChainOfTheWholePicture) {
+  struct Case {
+    uint32_t Width, Height, MaxTextureSize;
+  };
+  const Case cases[] = {{4000, 3000, 16384}, {3000, 4000, 16384}, {640, 480, 16384}, {640, 480, 256},
+                        {33, 17, 16384},     {5, 3, 16384},       {3, 4, 16384},     {7, 1, 16384},
+                        {64, 3, 16384},      {300, 1000, 16384}};
+  uint32_t seed = 5;
+  for (const Case& c : cases) {
+    for (uint16_t format : {uint16_t(GL_RGB), uint16_t(GL_RGBA)}) {
+      const bool large = uint64_t(c.Width) * c.Height > 4000000;
+      if (large && format == GL_RGB) continue;
+      const PixelBuffer image = MakeMipmapPicture(c.Width, c.Height, format, PictureContent::Noise, seed++);
+      const MipmapChain whole = BuildMipmapChain(image, c.MaxTextureSize);
+      ASSERT_TRUE(StreamedMipmapChain::Streams(c.Width, c.Height, c.MaxTextureSize));
+      for (uint32_t strip : {1u, 16u, 7u}) {
+        SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height) + (format == GL_RGBA ? " RGBA" : " RGB") +
+                     ", strips of " + std::to_string(strip));
+        const size_t rowBytes = size_t(c.Width) * image.BytesPerPixel();
+        StreamedMipmapChain streamed(c.Width, c.Height, format, c.MaxTextureSize);
+        std::vector<uint8_t> rows;
+        for (uint32_t top = 0; top < c.Height; top += strip) {
+          const uint32_t count = std::min(strip, c.Height - top);
+          rows.clear();
+          for (uint32_t i = 0; i < count; ++i) {  // the buffer holds the bottom row first
+            const uint8_t* row = image.Pixels.data() + size_t(c.Height - 1 - (top + i)) * rowBytes;
+            rows.insert(rows.end(), row, row + rowBytes);
+          }
+          streamed.AddRows(count, rows.data());
+        }
+        const MipmapChain chain = streamed.Finish();
+        EXPECT_EQ(chain.Format, whole.Format);
+        ASSERT_EQ(chain.Levels.size(), whole.Levels.size());
+        for (size_t level = 0; level < chain.Levels.size(); ++level) {
+          EXPECT_EQ(chain.Levels[level].Width, whole.Levels[level].Width);
+          EXPECT_EQ(chain.Levels[level].Height, whole.Levels[level].Height);
+          EXPECT_TRUE(chain.Levels[level].Pixels == whole.Levels[level].Pixels) << "level " << level;
+        }
+      }
+    }
+  }
+}
+
+// Only a base level resampled in two passes is made from rows as they come: not a picture of the base
+// size, not one twice the base (halved), not one whose sums need GLU's own order.
+TEST(StreamedMipmapChain, StreamsOnlyWhereTheBaseIsResampledInTwoPasses) {
+  EXPECT_TRUE(StreamedMipmapChain::Streams(4000, 3000, 16384));
+  EXPECT_TRUE(StreamedMipmapChain::Streams(640, 480, 256));
+  EXPECT_FALSE(StreamedMipmapChain::Streams(4000, 3000, 1024));  // row spans of six rows
+  EXPECT_FALSE(StreamedMipmapChain::Streams(4096, 2048, 16384));
+  EXPECT_FALSE(StreamedMipmapChain::Streams(8192, 4096, 4096));
+  EXPECT_FALSE(StreamedMipmapChain::Streams(4095, 4095, 16384));
+  EXPECT_FALSE(StreamedMipmapChain::Streams(0, 3, 16384));
+}
+
+// Storage given back is what a later take of a size it fits gets, without a copy; it is kept only while
+// the pool has room, and a buffer more than twice the size asked for is left for a larger take.
+TEST(PixelStorePool, StorageGivenBackIsTakenAgainWithinItsRoom) {
+  PixelStorePool pool(1000);
+  std::vector<uint8_t> first = pool.Take(400);
+  EXPECT_EQ(first.size(), 400u);
+  const uint8_t* storage = first.data();
+  pool.Give(std::move(first));
+  EXPECT_EQ(pool.HeldBytes(), 400u);
+  const std::vector<uint8_t> small = pool.Take(100);  // would waste more than half of it
+  EXPECT_NE(small.data(), storage);
+  EXPECT_EQ(pool.HeldBytes(), 400u);
+  std::vector<uint8_t> again = pool.Take(300);
+  EXPECT_EQ(again.data(), storage);
+  EXPECT_EQ(again.size(), 300u);
+  EXPECT_EQ(pool.HeldBytes(), 0u);
+
+  // The smallest that fits is taken; what would overfill the pool is freed.
+  pool.Give(std::move(again));
+  pool.Give(std::vector<uint8_t>(500));
+  pool.Give(std::vector<uint8_t>(200));  // 400 + 500 + 200 > 1000
+  EXPECT_EQ(pool.HeldBytes(), 900u);
+  EXPECT_EQ(pool.Take(450).capacity(), 500u);
+  EXPECT_EQ(pool.HeldBytes(), 400u);
+  pool.Give(std::vector<uint8_t>());
+  EXPECT_EQ(pool.HeldBytes(), 400u);
+  PixelStorePool none(0);
+  none.Give(std::vector<uint8_t>(10));
+  EXPECT_EQ(none.HeldBytes(), 0u);
+
+  // Closed, it frees what it holds and keeps nothing more.
+  pool.Close();
+  EXPECT_EQ(pool.HeldBytes(), 0u);
+  pool.Give(std::vector<uint8_t>(10));
+  EXPECT_EQ(pool.HeldBytes(), 0u);
 }
