@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+const bool kOnWindows = false;
+
 void SetEnvironment(const std::string& name, const std::string& value, bool replace) {
   setenv(name.c_str(), value.c_str(), replace ? 1 : 0);
 }

@@ -3,8 +3,12 @@
 #include <cstddef>
 #include <string>
 
+// Whether the tests run on Windows, for a case whose contract is another system's (it skips, saying why)
+// and for samples in the system's own form ("C:\Users\Ana" where Linux has "/home/ana").
+extern const bool kOnWindows;
+
 // Sets `name` in the process's environment, for the libraries that read it (SDL, Mesa, fontconfig); an
-// existing value stays when `replace` is false.
+// existing value stays when `replace` is false. The value is UTF-8; Windows stores it as UTF-16.
 void SetEnvironment(const std::string& name, const std::string& value, bool replace = true);
 void UnsetEnvironment(const std::string& name);
 

@@ -9,13 +9,16 @@
 
 #include "platform/Utf16_win32.h"
 
-// _putenv_s changes the C library's copy and the process's own environment, which SDL reads.
+const bool kOnWindows = true;
+
+// _wputenv_s changes the C library's copies and the process's own environment, which SDL reads.
 void SetEnvironment(const std::string& name, const std::string& value, bool replace) {
-  if (!replace && std::getenv(name.c_str())) return;
-  _putenv_s(name.c_str(), value.c_str());
+  const std::wstring wideName = platform::ToUtf16(name);
+  if (!replace && _wgetenv(wideName.c_str())) return;
+  _wputenv_s(wideName.c_str(), platform::ToUtf16(value).c_str());
 }
 
-void UnsetEnvironment(const std::string& name) { _putenv_s(name.c_str(), ""); }
+void UnsetEnvironment(const std::string& name) { _wputenv_s(platform::ToUtf16(name).c_str(), L""); }
 
 const char* const kCharacterDevice = "NUL";
 

@@ -75,7 +75,7 @@ TEST(MediaLocation, OnlyAFolderCountsAtEachPlace) {
                                     (root / "opt/share/darorad/media").string(), "media"};
     WorkingFolder working(root / "show");
     const app::MediaFolder folder =
-        app::ChooseMediaFolder({(root / "data").string(), "/home/nobody", (root / "opt/bin").string(), app::IsFolder});
+        app::ChooseMediaFolder({(root / "data").string(), (root / "opt/bin").string(), app::IsFolder});
     EXPECT_EQ(folder.path, expected[c.found]) << "case " << i;
     EXPECT_EQ(folder.found, c.found != None) << "case " << i;
   }
