@@ -1,5 +1,7 @@
 #include "platform/UserDataFolder.h"
 
+#include <cctype>
+
 #include "platform/Utf16_win32.h"
 #include "platform/Utf8Path.h"
 
@@ -16,10 +18,23 @@ std::string EnvironmentVariable(const char* name) {
   return ToUtf8(value);
 }
 
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// "C:\..." or "\\server\share\...": a folder that does not depend on the working folder or drive.
+bool IsAbsolute(const std::string& path) {
+  const bool drive = path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
+                     IsSeparator(path[2]);
+  const bool network = path.size() >= 3 && IsSeparator(path[0]) && IsSeparator(path[1]) && !IsSeparator(path[2]);
+  return drive || network;
+}
+
+}  // namespace
+
 std::string UserDataFolder(const EnvironmentReader& read) {
   const std::string appData = read("APPDATA");
-  if (appData.empty() || !PathFromUtf8(appData).is_absolute()) return {};
-  return appData;
+  return IsAbsolute(appData) ? appData : std::string();
 }
 
 std::string UserDataFolderHelp(const std::string& below) {

@@ -50,6 +50,7 @@ TEST(UserDataFolder, AppDataOnWindows) {
       {"unset: none, whatever the XDG variables say", {{"XDG_DATA_HOME", "C:\\data"}, {"HOME", "C:\\Users\\Ana"}}, ""},
       {"empty: none", {{"APPDATA", ""}}, ""},
       {"relative: none", {{"APPDATA", "AppData\\Roaming"}}, ""},
+      {"relative to a drive's working folder: none", {{"APPDATA", "C:AppData\\Roaming"}}, ""},
       {"without a drive: none", {{"APPDATA", "\\Users\\Ana\\AppData\\Roaming"}}, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(FolderFor(c.environment), c.expected) << c.what;
