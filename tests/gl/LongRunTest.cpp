@@ -4,6 +4,7 @@
 // spread over 24 hours, with one burst across the wrap. The music level swings between silence and full
 // scale. Every frame's show state must be finite and in range, the clock continuous, GL error-free, and
 // memory must not grow once the show has warmed up.
+// Skipped on Windows: measures the heap through glibc's malloc statistics and /proc/self/statm.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <malloc.h>

@@ -1,5 +1,6 @@
 // The real program recording with no display, against the headless harness drawing the same show at the
 // same frame times and music levels.
+// Skipped on Windows: runs the program through a POSIX shell with no display, which a Windows recording needs.
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>

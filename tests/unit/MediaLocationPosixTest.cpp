@@ -1,4 +1,5 @@
 // The media folder's lookup over what POSIX file systems hold: links, FIFOs.
+// Skipped on Windows: made with links and FIFOs (files and folders at each place: MediaLocation.AFileAtAPlaceIsPassedOver).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "WorkingFolder.h"
 #include "app/MediaLocation.h"
 #include "platform/UserDataFolder.h"
+#include "platform/Utf8Path.h"
 
 namespace {
 
@@ -104,4 +108,42 @@ TEST(MediaLocation, UserCardFromTheProcessEnvironment) {
   else SetEnvironment(variable, previous);
   EXPECT_TRUE(folder.found);
   EXPECT_EQ(folder.path, data + (kOnWindows ? "\\darorad\\media" : "/darorad/media"));
+}
+
+// The real file system: a file carrying a place's name is passed over, a folder is taken (links and FIFOs:
+// MediaLocationPosixTest).
+TEST(MediaLocation, AFileAtAPlaceIsPassedOver) {
+  enum class Entry { Nothing, File, Folder };
+  enum Found { Working, User, Installed, None };
+  const struct {
+    Entry working, user, installed;
+    Found found;
+  } cases[] = {
+      {Entry::File, Entry::Folder, Entry::Folder, User},
+      {Entry::File, Entry::File, Entry::Folder, Installed},
+      {Entry::Nothing, Entry::File, Entry::Nothing, None},
+      {Entry::Folder, Entry::File, Entry::File, Working},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    TempDir dir;
+    const std::filesystem::path root = dir.Path();
+    const std::filesystem::path places[] = {root / "show" / "media", root / platform::PathFromUtf8("Mamá") / "darorad" / "media",
+                                            root / "opt" / "share" / "darorad" / "media"};
+    const Entry entries[] = {c.working, c.user, c.installed};
+    std::filesystem::create_directories(root / "show");
+    std::filesystem::create_directories(root / "opt" / "bin");
+    for (int p = 0; p < 3; ++p) {
+      std::filesystem::create_directories(places[p].parent_path());
+      if (entries[p] == Entry::File) std::ofstream(places[p]) << "not a folder\n";
+      if (entries[p] == Entry::Folder) std::filesystem::create_directory(places[p]);
+    }
+    const std::string expected[] = {"media", platform::Utf8FromPath(places[1]), platform::Utf8FromPath(places[2]),
+                                    "media"};
+    WorkingFolder working(root / "show");
+    const app::MediaFolder folder = app::ChooseMediaFolder(
+        {platform::Utf8FromPath(root / platform::PathFromUtf8("Mamá")), platform::Utf8FromPath(root / "opt" / "bin"), app::IsFolder});
+    EXPECT_EQ(folder.path, expected[c.found]) << "case " << i;
+    EXPECT_EQ(folder.found, c.found != None) << "case " << i;
+  }
 }
