@@ -110,8 +110,8 @@ TEST(MediaLocation, UserCardFromTheProcessEnvironment) {
   EXPECT_EQ(folder.path, data + (kOnWindows ? "\\darorad\\media" : "/darorad/media"));
 }
 
-// The real file system: a file carrying a place's name is passed over, a folder is taken (links and FIFOs:
-// MediaLocationPosixTest).
+// The real file system, with accents in the user's and the program's folders: a file carrying a place's
+// name is passed over, a folder is taken (links and FIFOs: MediaLocationPosixTest).
 TEST(MediaLocation, AFileAtAPlaceIsPassedOver) {
   enum class Entry { Nothing, File, Folder };
   enum Found { Working, User, Installed, None };
@@ -128,11 +128,13 @@ TEST(MediaLocation, AFileAtAPlaceIsPassedOver) {
     const auto& c = cases[i];
     TempDir dir;
     const std::filesystem::path root = dir.Path();
-    const std::filesystem::path places[] = {root / "show" / "media", root / platform::PathFromUtf8("Mamá") / "darorad" / "media",
-                                            root / "opt" / "share" / "darorad" / "media"};
+    const std::filesystem::path data = root / platform::PathFromUtf8("Mamá");
+    const std::filesystem::path program = root / platform::PathFromUtf8("Año Ñandú");
+    const std::filesystem::path places[] = {root / "show" / "media", data / "darorad" / "media",
+                                            program / "share" / "darorad" / "media"};
     const Entry entries[] = {c.working, c.user, c.installed};
     std::filesystem::create_directories(root / "show");
-    std::filesystem::create_directories(root / "opt" / "bin");
+    std::filesystem::create_directories(program / "bin");
     for (int p = 0; p < 3; ++p) {
       std::filesystem::create_directories(places[p].parent_path());
       if (entries[p] == Entry::File) std::ofstream(places[p]) << "not a folder\n";
@@ -142,7 +144,7 @@ TEST(MediaLocation, AFileAtAPlaceIsPassedOver) {
                                     "media"};
     WorkingFolder working(root / "show");
     const app::MediaFolder folder = app::ChooseMediaFolder(
-        {platform::Utf8FromPath(root / platform::PathFromUtf8("Mamá")), platform::Utf8FromPath(root / "opt" / "bin"), app::IsFolder});
+        {platform::Utf8FromPath(data), platform::Utf8FromPath(program / "bin"), app::IsFolder});
     EXPECT_EQ(folder.path, expected[c.found]) << "case " << i;
     EXPECT_EQ(folder.found, c.found != None) << "case " << i;
   }
