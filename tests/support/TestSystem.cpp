@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -23,6 +24,28 @@ void UnsetEnvironment(const std::string& name) { unsetenv(name.c_str()); }
 const char* const kCharacterDevice = "/dev/null";
 
 size_t AllocatedBytes(void* block) { return malloc_usable_size(block); }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of heap bytes in use (its header is not installed with every compiler).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+size_t HeapBytesInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+size_t ResidentBytes() {
+  long pages = 0, resident = 0;
+  FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm) return 0;
+  if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+  std::fclose(statm);
+  return size_t(resident) * size_t(sysconf(_SC_PAGESIZE));
+}
 
 std::string MakeUniqueFolder(const std::string& prefix) {
   std::string pattern = prefix + "XXXXXX";

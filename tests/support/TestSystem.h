@@ -21,6 +21,14 @@ extern const char* const kCharacterDevice;
 // The bytes the C library's heap holds for a block std::malloc returned (at least the size asked for).
 size_t AllocatedBytes(void* block);
 
+// Heap bytes in use: the C library allocator's own count (AddressSanitizer's under it, whose quarantine
+// would hide frees from the resident size). Linux: mallinfo2; Windows: the C runtime heap's blocks in use.
+size_t HeapBytesInUse();
+
+// The process's resident memory in bytes (Linux /proc/self/statm, Windows the working set); 0 when the
+// system does not tell.
+size_t ResidentBytes();
+
 // Creates a new folder named `prefix` followed by six characters that make it unique (mkdtemp's
 // "XXXXXX"), readable and writable by the user only; returns its path. Throws std::runtime_error.
 std::string MakeUniqueFolder(const std::string& prefix);

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <windows.h>
+#include <psapi.h>
 
 #include <cstdlib>
 #include <cwchar>
@@ -27,6 +28,20 @@ void UnsetEnvironment(const std::string& name) { _wputenv_s(platform::ToUtf16(na
 const char* const kCharacterDevice = "NUL";
 
 size_t AllocatedBytes(void* block) { return _msize(block); }
+
+size_t HeapBytesInUse() {
+  size_t used = 0;
+  _HEAPINFO entry{};
+  while (_heapwalk(&entry) == _HEAPOK)
+    if (entry._useflag == _USEDENTRY) used += entry._size;
+  return used;
+}
+
+size_t ResidentBytes() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  return K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters) ? counters.WorkingSetSize : 0;
+}
 
 // The folder inherits the user's own permissions from the temporary folder it is made in.
 std::string MakeUniqueFolder(const std::string& prefix) {
