@@ -109,7 +109,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                "darorad");
   cli.set_help_flag("--help", "Print this help and exit");
   cli.allow_windows_style_options(false);  // "/photos" is a path on every system, never an option
-  cli.footer(kMediaSearchOrderHelp);
+  cli.footer(MediaSearchOrderHelp());
   cli.get_formatter()->column_width(24);
   cli.allow_extras();  // refused below, listed in the order given
   cli.set_version_flag("--version", ProgramVersion(), "Print the version and exit");

@@ -1,20 +1,24 @@
 #include "app/MediaLocation.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/ExecutablePath.h"
+#include "platform/UserDataFolder.h"
+#include "platform/Utf8Path.h"
 
 namespace app {
 namespace {
 
 constexpr const char* kWorkingFolderMedia = "media";
 
-std::string UserDataHome(const MediaSearchInputs& inputs) {
-  if (!inputs.xdgDataHome.empty() && inputs.xdgDataHome.front() == '/') return inputs.xdgDataHome;
-  if (inputs.home.empty()) return {};
-  return (std::filesystem::path(inputs.home) / ".local/share").string();
+// The card's folders below the user's data folder and beside the executable's folder.
+constexpr const char* kUserCard = "darorad/media";
+constexpr const char* kInstalledCard = "../share/darorad/media";
+
+// `relative` with the system's separators.
+std::string Preferred(const std::string& relative) {
+  return platform::Utf8FromPath(platform::PathFromUtf8(relative).make_preferred());
 }
 
 }  // namespace
@@ -22,11 +26,11 @@ std::string UserDataHome(const MediaSearchInputs& inputs) {
 MediaFolder ChooseMediaFolder(const MediaSearchInputs& inputs) {
   MediaFolder folder;
   folder.searched.push_back(kWorkingFolderMedia);
-  const std::string dataHome = UserDataHome(inputs);
-  if (!dataHome.empty()) folder.searched.push_back((std::filesystem::path(dataHome) / "darorad/media").string());
+  if (!inputs.userDataFolder.empty())
+    folder.searched.push_back(platform::Utf8FromPath(
+        (platform::PathFromUtf8(inputs.userDataFolder) / platform::PathFromUtf8(kUserCard)).make_preferred()));
   if (!inputs.executableDir.empty())
-    folder.searched.push_back(
-        (std::filesystem::path(inputs.executableDir) / "../share/darorad/media").lexically_normal().string());
+    folder.searched.push_back(InstalledCardFolder(inputs.executableDir));
   for (const std::string& place : folder.searched) {
     if (inputs.isFolder(place)) {
       folder.path = place;
@@ -38,9 +42,20 @@ MediaFolder ChooseMediaFolder(const MediaSearchInputs& inputs) {
   return folder;
 }
 
+std::string InstalledCardFolder(const std::string& executableDir) {
+  return platform::Utf8FromPath(
+      (platform::PathFromUtf8(executableDir) / platform::PathFromUtf8(kInstalledCard)).lexically_normal());
+}
+
 bool IsFolder(const std::string& place) {
   std::error_code error;
-  return std::filesystem::is_directory(place, error);
+  return std::filesystem::is_directory(platform::PathFromUtf8(place), error);
+}
+
+std::string MediaSearchOrderHelp() {
+  return "Without --media, the card is read from the first of these folders that exists: " +
+         Preferred(std::string("./") + kWorkingFolderMedia) + ", " + platform::UserDataFolderHelp(kUserCard) + ", " +
+         Preferred(kInstalledCard) + " relative to the program's folder (the installed default card).";
 }
 
 std::string DescribeMediaFolder(const MediaFolder& folder) {
@@ -51,11 +66,8 @@ std::string DescribeMediaFolder(const MediaFolder& folder) {
 }
 
 MediaFolder FindMediaFolder() {
-  const char* xdgDataHome = std::getenv("XDG_DATA_HOME");
-  const char* home = std::getenv("HOME");
   MediaSearchInputs inputs;
-  inputs.xdgDataHome = xdgDataHome ? xdgDataHome : "";
-  inputs.home = home ? home : "";
+  inputs.userDataFolder = platform::UserDataFolder(platform::EnvironmentVariable);
   inputs.executableDir = platform::ExecutableDirectory();
   inputs.isFolder = IsFolder;
   return ChooseMediaFolder(inputs);

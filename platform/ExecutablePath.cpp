@@ -12,4 +12,10 @@ std::string ExecutableDirectory() {
   return executable.parent_path().string();
 }
 
+std::string ProgramFileName(const std::string& name) { return name; }
+
+std::string CompanionProgramCommand(const std::string&, const std::string& program) { return program; }
+
+std::string CommandArgument(const std::string& text) { return text; }
+
 }  // namespace platform

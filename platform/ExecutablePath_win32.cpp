@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Utf16_win32.h"
+#include "platform/Utf8Path.h"
 
 namespace platform {
 
@@ -19,6 +20,17 @@ std::string ExecutableDirectory() {
   }
   const size_t slash = path.find_last_of(L"\\/");
   return slash == std::wstring::npos ? std::string() : ToUtf8(path.substr(0, slash));
+}
+
+std::string ProgramFileName(const std::string& name) { return name + ".exe"; }
+
+std::string CompanionProgramCommand(const std::string& executableDir, const std::string& program) {
+  if (executableDir.empty()) return program;
+  return CommandArgument(Utf8FromPath(PathFromUtf8(executableDir) / PathFromUtf8(ProgramFileName(program))));
+}
+
+std::string CommandArgument(const std::string& text) {
+  return text.find_first_of(" \t") == std::string::npos ? text : "\"" + text + "\"";
 }
 
 }  // namespace platform

@@ -3,40 +3,19 @@
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "FontTestSupport.h"
 #include "MessageBoxCapture.h"
+#include "NoFontsInstalled.h"
 #include "TempDir.h"
 #include "font/Fuente.h"
 #include "font/Typeface.h"
-#include "TestSystem.h"
 
 using font::TFuente;
 
 namespace {
 constexpr int W = 128, H = 48;
-
-// Points fontconfig at a configuration with no font folder, for the object's life.
-class NoFontsInstalled {
- public:
-  NoFontsInstalled() {
-    if (const char* previous = std::getenv("FONTCONFIG_FILE")) previous_ = previous;
-    SetEnvironment("FONTCONFIG_FILE", dir_.Write("fonts.conf", std::string("<fontconfig></fontconfig>\n")).c_str());
-  }
-  ~NoFontsInstalled() {
-    if (previous_) SetEnvironment("FONTCONFIG_FILE", previous_->c_str());
-    else UnsetEnvironment("FONTCONFIG_FILE");
-  }
-  NoFontsInstalled(const NoFontsInstalled&) = delete;
-  NoFontsInstalled& operator=(const NoFontsInstalled&) = delete;
-
- private:
-  TempDir dir_;
-  std::optional<std::string> previous_;
-};
 
 // The font draws nothing, does not move the raster position and leaves no error behind.
 void ExpectDrawsNothing(FontCanvas& canvas, TFuente& font) {
@@ -53,7 +32,7 @@ void ExpectDrawsNothing(FontCanvas& canvas, TFuente& font) {
 }
 }  // namespace
 
-TEST(FontFailure, TheInstalledTypefaceIsFoundThroughFontconfig) {
+TEST(FontFailure, TheInstalledTypefaceIsFound) {
   const std::string file = font::FindTypefaceFile("Arial:bold");
   ASSERT_FALSE(file.empty());
   const font::Typeface typeface(file, 18);

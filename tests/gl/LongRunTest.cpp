@@ -6,8 +6,6 @@
 // memory must not grow once the show has warmed up.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
-#include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -35,10 +33,6 @@
 
 using metaballs::TMetaBall;
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer runtime's count of heap bytes in use (its header is not installed with every compiler).
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 namespace {
 
@@ -68,25 +62,6 @@ uint32_t PackedLevel(size_t frame) {
 }
 
 constexpr uint64_t kWarmUpMs = 210000 + (kDayMs - 210000) / 96 + 100;  // every scene drawn, first burst done
-
-// Heap bytes in use: the allocator's own count (the sanitizer's under AddressSanitizer, whose
-// quarantine would hide frees from the resident size).
-size_t HeapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  return mallinfo2().uordblks;
-#endif
-}
-
-size_t ResidentBytes() {
-  long pages = 0, resident = 0;
-  FILE* statm = std::fopen("/proc/self/statm", "r");
-  if (!statm) return 0;
-  if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-  std::fclose(statm);
-  return size_t(resident) * size_t(sysconf(_SC_PAGESIZE));
-}
 
 void ExpectFinite(const char* name, float value, size_t frame) {
   ASSERT_TRUE(std::isfinite(value)) << name << " = " << value << " at frame " << frame;
@@ -164,12 +139,12 @@ TEST(LongRun, ADayOfShowAcrossTheTickWrapStaysFiniteContinuousAndFlat) {
 
     if (times[frame] <= kWarmUpMs && times[frame + 1] > kWarmUpMs) {
       glFinish();
-      heapAfterWarmUp = HeapInUse();
+      heapAfterWarmUp = HeapBytesInUse();
       residentAfterWarmUp = ResidentBytes();
     }
   }
   glFinish();
-  const size_t heapGrowth = HeapInUse() - std::min(HeapInUse(), heapAfterWarmUp);
+  const size_t heapGrowth = HeapBytesInUse() - std::min(HeapBytesInUse(), heapAfterWarmUp);
   const size_t residentGrowth = ResidentBytes() - std::min(ResidentBytes(), residentAfterWarmUp);
   std::printf("%zu frames over %.1f h of show time; from %.1f h on the heap grew by %zu bytes, resident memory "
               "by %zu bytes\n",

@@ -1,40 +1,38 @@
-// The real program recording with no display, against the headless harness drawing the same show at the
-// same frame times and music levels.
-#include <sys/wait.h>
-
+// The real program recording (with no display on Linux), against the headless harness drawing the same
+// show at the same frame times and music levels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "RecordTestSupport.h"
 #include "DefaultMedia.h"
 #include "ShowGlSupport.h"
 #include "TempDir.h"
+#include "TestSystem.h"
 #include "VideoFile.h"
+#include "platform/Utf8Path.h"
 #include "app/Music.h"
 
 namespace {
 
-// Runs the program in the default media's folder with DISPLAY unset; its exit status. Standard error goes
-// to `errors`. In a sanitizer build the program's exit-time leak check is left out: LeakSanitizer's
-// tracer can fault while Mesa's rendering threads are still running at exit (app_leak_gl_tests checks
-// the show's leaks in a process of its own).
-int Record(const std::string& arguments, const std::string& errors) {
-  const std::string command = "cd '" + DefaultMediaFolder().string() +
-                              "' && env -u DISPLAY ASAN_OPTIONS=detect_leaks=0 '" DARORAD_BINARY "' " + arguments +
-                              " 2>'" + errors + "'";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Contents(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+// Runs the program in the default media's folder, on Linux with DISPLAY unset (a recording needs no
+// display there; on Windows its context's hidden window needs the desktop). What it writes to standard
+// error is in the result. In a sanitizer build the program's exit-time leak check is left out:
+// LeakSanitizer's tracer can fault while Mesa's rendering threads are still running at exit
+// (app_leak_gl_tests checks the show's leaks in a process of its own).
+ProgramRun Record(const std::vector<std::string>& arguments) {
+  const std::string program =
+      platform::Utf8FromPath(std::filesystem::absolute(platform::PathFromUtf8(DARORAD_BINARY)).make_preferred());
+  std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+  if (!kOnWindows) environment = {{"DISPLAY", std::nullopt}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+  return RunProgram(program, arguments, platform::Utf8FromPath(DefaultMediaFolder()), environment);
 }
 
 }  // namespace
@@ -46,8 +44,8 @@ TEST(RecordShowGl, TheLosslessRecordingIsTheShowTheHarnessDrawsAtTheSameTimesAnd
   constexpr int kWidth = 160, kHeight = 90, kFps = 30, kFrames = 90;
   TempDir dir;
   const std::string file = dir.File("card.mkv");
-  ASSERT_EQ(Record("--record '" + file + "' --size 160x90 --fps 30 --length 3 --no-fade", dir.File("err")), 0)
-      << Contents(dir.File("err"));
+  const ProgramRun recording = Record({"--record", file, "--size", "160x90", "--fps", "30", "--length", "3", "--no-fade"});
+  ASSERT_EQ(recording.status, 0) << recording.err;
   const DecodedVideo recorded = DecodeVideoFile(file);
   ASSERT_EQ(recorded.Pictures.size(), size_t(kFrames));
 
@@ -79,9 +77,9 @@ TEST(RecordShowGl, TheLosslessRecordingIsTheShowTheHarnessDrawsAtTheSameTimesAnd
 TEST(RecordShowGl, TheMp4HasItsStreamsTheIndexFirstAndTheSoundInSync) {
   TempDir dir;
   const std::string file = dir.File("card.mp4");
-  ASSERT_EQ(Record("--record '" + file + "' --size 320x180 --fps 30 --length 2", dir.File("err")), 0)
-      << Contents(dir.File("err"));
-  const std::string errors = Contents(dir.File("err"));
+  const ProgramRun recording = Record({"--record", file, "--size", "320x180", "--fps", "30", "--length", "2"});
+  ASSERT_EQ(recording.status, 0) << recording.err;
+  const std::string& errors = recording.err;
   EXPECT_NE(errors.find("recording: 60/60 frames (100%)"), std::string::npos) << errors;
   EXPECT_NE(errors.find("recorded " + file + ": 0:02.000 (60 frames at 30 frames/s), "), std::string::npos) << errors;
 

@@ -1,4 +1,5 @@
 // A recording's write failure, made with a POSIX file size limit.
+// Skipped on Windows: made with a POSIX file size limit (setrlimit), which Windows has no form of.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>

@@ -263,14 +263,18 @@ TEST_F(AudioDevice, DeviceOutputEqualsTheOfflineRender) {
   const std::string out = dir.File("out.raw");
   SetEnvironment("SDL_AUDIODRIVER", "disk");
   SetEnvironment("SDL_DISKAUDIOFILE", out.c_str());
-  SetEnvironment("SDL_DISKAUDIODELAY", "0");
+  // SDL's getenv on Windows returns one shared buffer, and the disk driver reads the delay after the file
+  // name: a delay set there would become the file's name. Without it the device writes in real time.
+  std::chrono::milliseconds limit(2000);
+  if (kOnWindows) limit = std::chrono::milliseconds(60000);
+  else SetEnvironment("SDL_DISKAUDIODELAY", "0");
   const std::vector<uint8_t> module = BeatModule(12000, 48, 9000, 8);
   ASSERT_NE(BASS_Init(kDefaultAudioDevice, kRate, 0, nullptr, nullptr), 0);
   BASS_Start();
   const uint32_t handle = BASS_MusicLoad(0, dir.Write("beat.it", module).c_str(), 0, 0, kMusicLoop, 0);
   ASSERT_NE(handle, 0u);
   BASS_MusicPlay(handle);
-  ASSERT_TRUE(WaitFor([] { return AudioFramesRendered() > 2 * uint64_t(kSongFrames); }));
+  ASSERT_TRUE(WaitFor([] { return AudioFramesRendered() > 2 * uint64_t(kSongFrames); }, limit));
   BASS_Free();
 
   std::ifstream in(out, std::ios::binary);

@@ -1,4 +1,5 @@
 // The card's set-up over symbolic links: a loop and a link to nothing are refused with their reason.
+// Skipped on Windows: made with symbolic links, which Windows makes only with a privilege.
 #include "app/CardSetup.h"
 
 #include <gtest/gtest.h>

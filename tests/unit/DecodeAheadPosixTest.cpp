@@ -1,4 +1,5 @@
 // Decoding ahead when the system refuses threads: through POSIX thread attributes and process limits.
+// Skipped on Windows: made with POSIX thread attributes and process limits, which Windows has no form of.
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <pthread.h>

@@ -1,4 +1,5 @@
 // The photo search over what POSIX file systems hold: links, FIFOs, devices, folders without access.
+// Skipped on Windows: made with the links, FIFOs, devices and folder permissions of POSIX file systems.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>

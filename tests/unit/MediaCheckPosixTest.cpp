@@ -1,4 +1,5 @@
 // darorad-check over what POSIX file systems hold (FIFOs, links), and the tool itself run through the shell.
+// Skipped on Windows: made with FIFOs and links, and runs the tool through a POSIX shell.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

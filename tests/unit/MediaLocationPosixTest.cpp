@@ -1,4 +1,5 @@
 // The media folder's lookup over what POSIX file systems hold: links, FIFOs.
+// Skipped on Windows: made with links and FIFOs (files and folders at each place: MediaLocation.AFileAtAPlaceIsPassedOver).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -75,7 +76,7 @@ TEST(MediaLocation, OnlyAFolderCountsAtEachPlace) {
                                     (root / "opt/share/darorad/media").string(), "media"};
     WorkingFolder working(root / "show");
     const app::MediaFolder folder =
-        app::ChooseMediaFolder({(root / "data").string(), "/home/nobody", (root / "opt/bin").string(), app::IsFolder});
+        app::ChooseMediaFolder({(root / "data").string(), (root / "opt/bin").string(), app::IsFolder});
     EXPECT_EQ(folder.path, expected[c.found]) << "case " << i;
     EXPECT_EQ(folder.found, c.found != None) << "case " << i;
   }

@@ -1,3 +1,5 @@
+// The music when the process cannot have the memory a module needs.
+// Skipped on Windows: made with an address-space limit (setrlimit), which Windows has no form of.
 #include "app/Music.h"
 
 #include <gtest/gtest.h>

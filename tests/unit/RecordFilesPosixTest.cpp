@@ -1,5 +1,6 @@
 // The recording's file under its partial name, over what POSIX file systems hold: unnamed files,
 // locks, FIFOs, links and devices.
+// Skipped on Windows: made with the unnamed files, locks, FIFOs, links and devices of POSIX systems.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

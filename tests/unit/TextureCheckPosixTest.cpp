@@ -1,5 +1,6 @@
 // The check of texture files over what POSIX systems hold: FIFOs, file descriptor limits, the check tool
 // run through a POSIX shell.
+// Skipped on Windows: made with FIFOs and file descriptor limits, and runs the tool through a POSIX shell.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/resource.h>

@@ -15,6 +15,13 @@ start_xserver
 trap stop_xserver EXIT
 win64_wine_prefix "$build/wine"
 win64_wine_path "$prefix"
+# The wine server and the services the first program of a session starts (explorer's desktop with the
+# first window) run for the whole run, outside ctest's output pipes: a test that started them would be
+# timed until they end, and programs starting while they come up can fail.
+wineserver -k 2>/dev/null || true
+wineserver -w
+wineserver -p
+wine "$(winepath -w "$build/tests/gl/support_gl_tests.exe")" >/dev/null 2>&1 || true
 status=0
 ctest --test-dir "$build" -L 'unit|gl' -j "${DARORAD_WIN64_TEST_JOBS:-4}" --output-on-failure "$@" || status=$?
 wineserver -k 2>/dev/null || true

@@ -28,7 +28,7 @@ int Run(int argc, char** argv) {
                "darorad-check");
   cli.set_help_flag("--help", "Print this help and exit");
   cli.allow_windows_style_options(false);  // "/photos" is a path on every system, never an option
-  cli.footer(app::kMediaSearchOrderHelp);
+  cli.footer(app::MediaSearchOrderHelp());
   std::string media, lines, fit;
   std::vector<std::string> files;
   cli.add_option("--media", media, "The media folder to check (default: the one the show would use)")->type_name("DIR");
