@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Faults of the platform: no sound device, the window sized from outside, termination requests during
-start-up (also while a start-up box is up), and resident memory over the first thousand frames. The show
-without a display is covered with the window's tests."""
+start-up (also while a start-up box is up; signals on Linux, console control events on Windows), and
+resident memory over the first thousand frames. The show without a display is covered with the window's
+tests."""
 import os
 import shutil
 import signal
@@ -9,8 +10,8 @@ import time
 
 from faults_support import (catches_signal, full_screen_state, holds_or_catches_signal, leave_full_screen,
                             lit_fraction, resident_bytes)
-from harness import (Show, boxes_captioned, check, dismiss_box, find_box, main, make_media_folder, run,
-                     wait_for)
+from harness import (Show, boxes_captioned, check, dismiss_box, find_box, main, make_media_folder, posix_only, run,
+                     wait_for, windows_only)
 
 
 def running_then_escape(show):
@@ -54,6 +55,7 @@ def test_window_sized_from_outside_keeps_drawing_at_the_new_size():
         check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
 
 
+@posix_only("POSIX signals; on Windows a console control event (its own case)")
 def test_sigterm_while_a_start_up_box_is_up_ends_the_show():
     folder = make_media_folder()
     try:
@@ -69,6 +71,7 @@ def test_sigterm_while_a_start_up_box_is_up_ends_the_show():
         shutil.rmtree(folder, ignore_errors=True)
 
 
+@posix_only("POSIX signals and /proc's signal masks; on Windows console control events (their own case)")
 def test_sigterm_at_any_point_of_start_up_exits_zero():
     folder = make_media_folder()
     try:
@@ -93,6 +96,7 @@ def test_sigterm_at_any_point_of_start_up_exits_zero():
         shutil.rmtree(folder, ignore_errors=True)
 
 
+@posix_only("POSIX signals and /proc's signal masks: the moment the program holds the request is seen there")
 def test_sigterm_before_a_start_up_box_ends_the_show_without_showing_it():
     folder = make_media_folder()
     try:
@@ -105,6 +109,45 @@ def test_sigterm_before_a_start_up_box_ends_the_show_without_showing_it():
             # Loading stops at the request, before the missing texture is tried: no box, no text for it.
             check(not boxes_captioned("BMP Unit"), "a box came up after the request")
             check("tunnel2.bmp" not in show.error_output(), "the texture was still loaded: %r" % show.error_output())
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def windows_of(caption):
+    """Ids of the windows captioned `caption` that the X server has, mapped or not."""
+    return run(["xdotool", "search", "--name", caption]).stdout.split()
+
+
+@windows_only
+def test_console_control_events_during_start_up():
+    # From the window's creation (the program accepts the requests from then on; before, it holds them),
+    # through the loading of the media, to the first frames: the teardown runs, exit code 0.
+    folder = make_media_folder()
+    try:
+        for event, delay in (("c", 0.0), ("close", 0.1), ("c", 0.3), ("close", 0.6), ("c", 1.0), ("close", 2.0)):
+            with Show(folder=folder, console=True) as show:
+                wait_for(lambda: windows_of("^Pub Zafiro") or show.process.poll() is not None, 60,
+                         "the show's window to be made", interval=0.01)
+                time.sleep(delay)
+                show.console_event(event)
+                code = show.wait_exit(30)
+                check(code == 0, "exit code %s for the %s event %.1f s after the window was made; standard error %r"
+                      % (code, event, delay, show.error_output()))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+@windows_only
+def test_console_control_event_while_a_start_up_box_is_up():
+    folder = make_media_folder()
+    try:
+        os.unlink(os.path.join(folder, "media", "texturas", "flare.jpg"))
+        for event in ("c", "close"):
+            with Show(folder=folder, console=True) as show:
+                find_box("BMP Unit", timeout=60, show=show)
+                show.console_event(event)
+                check(show.wait_exit(30) == 0, "exit code %s after the %s event" % (show.process.returncode, event))
+                check(not boxes_captioned("BMP Unit"), "the box outlived the show")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -141,4 +184,6 @@ if __name__ == "__main__":
           test_sigterm_while_a_start_up_box_is_up_ends_the_show,
           test_sigterm_at_any_point_of_start_up_exits_zero,
           test_sigterm_before_a_start_up_box_ends_the_show_without_showing_it,
+          test_console_control_events_during_start_up,
+          test_console_control_event_while_a_start_up_box_is_up,
           test_resident_memory_grows_less_than_a_megabyte_from_frame_100_to_1000])

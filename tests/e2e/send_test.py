@@ -13,7 +13,7 @@ import subprocess
 import time
 
 import browser
-from harness import BINARY, check, main
+from harness import BINARY, check, command, main
 from record_test import environment, media, record, scratch
 
 
@@ -57,7 +57,7 @@ def card_gone_ms(fps, height, last_line=12):
 
 def chosen_length(args):
     """Starts a recording and reads the length it says it chose, then stops it."""
-    process = subprocess.Popen([BINARY, "--record"] + args, cwd=media(), env=environment(),
+    process = subprocess.Popen(command([BINARY, "--record"] + args), cwd=media(), env=environment(),
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     try:
         deadline = time.monotonic() + 120

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Runs the end-to-end cases (tests/e2e/*_test.py) against the Windows build (build-win64/, made by
+# package-windows.sh) under wine, in a private X server with openbox (as the Linux end-to-end runs have)
+# and a private wine prefix (build-win64/wine-e2e, made once). The Linux build (build/) is needed too:
+# its make-media writes the cases' media folders.
+#   tests/windows/run_e2e.sh             every case
+#   tests/windows/run_e2e.sh --ci        the subset CI runs: each behaviour with a Windows form of its own
+#                                        (ending through the window's close and console control events,
+#                                        an unreadable file through an ACL, long paths, the boxes, the
+#                                        recording) and one case of each script
+#   tests/windows/run_e2e.sh NAME...     the scripts named (window_test or window_test.py); any other NAME
+#                                        picks the cases whose name holds it, from every script
+# A case that only makes sense on POSIX (signals, no display, /proc, resource limits, file modes) is
+# reported as SKIP with its reason. DARORAD_WIN64_BUILD and DARORAD_BUILD_DIR choose other builds.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+build=$(cd "${DARORAD_WIN64_BUILD:-$root/build-win64}" && pwd)
+source "$root/scripts/xserver.sh"
+source "$root/scripts/windows/wine.sh"
+
+prefix=$(sed -n 's/^DARORAD_WIN64_PREFIX:[A-Z]*=//p' "$build/CMakeCache.txt")
+[ -n "$prefix" ] || { echo "$build was not configured by package-windows.sh" >&2; exit 1; }
+export DARORAD_WIN64_BUILD=$build DARORAD_BUILD_DIR=${DARORAD_BUILD_DIR:-$root/build}
+[ -x "$DARORAD_BUILD_DIR/make-media" ] || { echo "no Linux build in $DARORAD_BUILD_DIR" >&2; exit 1; }
+
+# The CI subset: case names (a part of each is enough), one a line.
+ci_cases() {
+  cat <<'CASES'
+test_escape_ends_with_code_zero
+test_window_manager_close_exits_zero
+test_the_window_close_ends_the_show
+test_console_control_events_end_the_show
+test_console_control_events_during_start_up
+test_console_control_event_while_a_start_up_box_is_up
+test_a_box_naming_a_photo_under_deep_folders_shows_within_the_screen
+test_the_window_has_the_frame_caption_from_its_creation
+test_broken_media_boxes_come_in_order_then_the_show_runs
+bad_media: missing flare.jpg
+bad_media: unreadable
+bad_media: links looping in media/fotos
+bad_media: photo names in UTF-8 with accents
+test_no_sound_device_shows_the_box_then_a_silent_show
+test_the_box_goes_when_the_show_is_killed
+test_user_card_without_working_folder_media
+test_console_control_events_during_a_long_load
+test_phases_printed_once_only_when_asked
+test_command_lines
+test_media_from_another_folder_in_a_window
+test_refused_requests
+test_console_control_events_stop_a_recording
+test_a_recording_into_a_deep_folder
+test_a_size_target_is_kept_and_the_file_plays
+CASES
+}
+
+scripts=()
+cases=()
+for arg in "$@"; do
+  if [ "$arg" = --ci ]; then
+    mapfile -t -O "${#cases[@]}" cases < <(ci_cases)
+  elif [ -f "$root/tests/e2e/${arg%.py}.py" ]; then
+    scripts+=("${arg%.py}.py")
+  else
+    cases+=("$arg")
+  fi
+done
+if [ ${#scripts[@]} -eq 0 ]; then
+  for script in "$root"/tests/e2e/*_test.py; do
+    [ "$(basename "$script")" = browser_test.py ] || scripts+=("$(basename "$script")")
+  done
+fi
+if [ ${#cases[@]} -gt 0 ]; then
+  DARORAD_E2E_CASES=$(printf '%s\n' "${cases[@]}")
+  export DARORAD_E2E_CASES
+fi
+
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  stop_xserver
+}
+start_xserver
+trap cleanup EXIT
+win64_wine_prefix "$build/wine-e2e"
+win64_wine_path "$prefix"
+# One wine server for the whole run, started here: the cases end the shows' process groups, never it.
+wineserver -p
+export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
+failed=()
+for script in "${scripts[@]}"; do
+  echo "== $script"
+  python3 "$root/tests/e2e/$script" || failed+=("$script")
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "failed: ${failed[*]}"
+  exit 1
+fi
+echo "all passed"
