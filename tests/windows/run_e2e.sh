@@ -84,7 +84,14 @@ trap cleanup EXIT
 win64_wine_prefix "$build/wine-e2e"
 win64_wine_path "$prefix"
 # One wine server for the whole run, started here: the cases end the shows' process groups, never it.
-wineserver -p
+# The server opens the files for the programs, and wine keeps a file's access-control list as its mode
+# bits: run as root, it goes without the capabilities that pass over them, so that a list denying
+# reading denies it here too (as the Linux cases run the show for a file of mode 000).
+if [ "$(id -u)" = 0 ]; then
+  setpriv --bounding-set -dac_override,-dac_read_search -- wineserver -p
+else
+  wineserver -p
+fi
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 failed=()
 for script in "${scripts[@]}"; do
