@@ -87,6 +87,8 @@ win64_wine_path "$prefix"
 # The server opens the files for the programs, and wine keeps a file's access-control list as its mode
 # bits: run as root, it goes without the capabilities that pass over them, so that a list denying
 # reading denies it here too (as the Linux cases run the show for a file of mode 000).
+wineserver -k 2>/dev/null || true  # the one that making the prefix and WINEPATH started
+wineserver -w
 if [ "$(id -u)" = 0 ]; then
   setpriv --bounding-set -dac_override,-dac_read_search -- wineserver -p
 else
