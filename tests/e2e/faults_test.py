@@ -10,7 +10,7 @@ import time
 
 from faults_support import (catches_signal, full_screen_state, holds_or_catches_signal, leave_full_screen,
                             lit_fraction, resident_bytes)
-from harness import (Show, boxes_captioned, check, dismiss_box, find_box, main, make_media_folder, posix_only, run,
+from harness import (Failure, Show, boxes_captioned, check, dismiss_box, find_box, main, make_media_folder, posix_only, run,
                      wait_for, windows_only)
 
 
@@ -55,7 +55,7 @@ def test_window_sized_from_outside_keeps_drawing_at_the_new_size():
         check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
 
 
-@posix_only("POSIX signals; on Windows a console control event (its own case)")
+@posix_only("POSIX signals; on Windows Ctrl+C in the console (its own case)")
 def test_sigterm_while_a_start_up_box_is_up_ends_the_show():
     folder = make_media_folder()
     try:
@@ -71,7 +71,7 @@ def test_sigterm_while_a_start_up_box_is_up_ends_the_show():
         shutil.rmtree(folder, ignore_errors=True)
 
 
-@posix_only("POSIX signals and /proc's signal masks; on Windows console control events (their own case)")
+@posix_only("POSIX signals and /proc's signal masks; on Windows Ctrl+C in the console (its own case)")
 def test_sigterm_at_any_point_of_start_up_exits_zero():
     folder = make_media_folder()
     try:
@@ -119,35 +119,38 @@ def windows_of(caption):
 
 
 @windows_only
-def test_console_control_events_during_start_up():
+def test_ctrl_c_at_any_point_of_start_up_exits_zero():
     # From the window's creation (the program accepts the requests from then on; before, it holds them),
     # through the loading of the media, to the first frames: the teardown runs, exit code 0.
     folder = make_media_folder()
     try:
-        for event, delay in (("c", 0.0), ("close", 0.1), ("c", 0.3), ("close", 0.6), ("c", 1.0), ("close", 2.0)):
+        for delay in (0.0, 0.1, 0.3, 0.6, 1.0, 2.0):
             with Show(folder=folder, console=True) as show:
                 wait_for(lambda: windows_of("^Pub Zafiro") or show.process.poll() is not None, 60,
                          "the show's window to be made", interval=0.01)
                 time.sleep(delay)
-                show.console_event(event)
-                code = show.wait_exit(30)
-                check(code == 0, "exit code %s for the %s event %.1f s after the window was made; standard error %r"
-                      % (code, event, delay, show.error_output()))
+                show.console_event("c")
+                try:
+                    code = show.wait_exit(30)
+                except Failure as failure:
+                    raise Failure("%s after Ctrl+C %.1f s after the window was made" % (failure, delay))
+                check(code == 0, "exit code %s for Ctrl+C %.1f s after the window was made; standard error %r"
+                      % (code, delay, show.error_output()))
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
 
 @windows_only
-def test_console_control_event_while_a_start_up_box_is_up():
+def test_ctrl_c_while_a_start_up_box_is_up_ends_the_show_and_the_box():
     folder = make_media_folder()
     try:
         os.unlink(os.path.join(folder, "media", "texturas", "flare.jpg"))
-        for event in ("c", "close"):
-            with Show(folder=folder, console=True) as show:
-                find_box("BMP Unit", timeout=60, show=show)
-                show.console_event(event)
-                check(show.wait_exit(30) == 0, "exit code %s after the %s event" % (show.process.returncode, event))
-                check(not boxes_captioned("BMP Unit"), "the box outlived the show")
+        with Show(folder=folder, console=True) as show:
+            find_box("BMP Unit", timeout=60, show=show)
+            show.console_event("c")
+            check(show.wait_exit(30) == 0, "exit code %s" % show.process.returncode)
+            check(not boxes_captioned("BMP Unit"), "the box outlived the show")
+            check("flare.jpg" in show.error_output(), "the interrupted box's text was lost: %r" % show.error_output())
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -184,6 +187,6 @@ if __name__ == "__main__":
           test_sigterm_while_a_start_up_box_is_up_ends_the_show,
           test_sigterm_at_any_point_of_start_up_exits_zero,
           test_sigterm_before_a_start_up_box_ends_the_show_without_showing_it,
-          test_console_control_events_during_start_up,
-          test_console_control_event_while_a_start_up_box_is_up,
+          test_ctrl_c_at_any_point_of_start_up_exits_zero,
+          test_ctrl_c_while_a_start_up_box_is_up_ends_the_show_and_the_box,
           test_resident_memory_grows_less_than_a_megabyte_from_frame_100_to_1000])

@@ -119,16 +119,12 @@ def make_media_folder(with_media=True):
 
 
 def console_event(starter, name):
-    """Has console-control (the process `starter`) send a console control event to every process on its
-    console: "c" sends CTRL_C_EVENT, "close" closes the console's window, as its close button does
-    (CTRL_CLOSE_EVENT). Wine 8 refuses to send CTRL_BREAK_EVENT (GenerateConsoleCtrlEvent fails with
-    error 6, measured), so the cases leave it out."""
-    if name == "close":
-        from faults_support import close_window
-        close_window(wait_for(lambda: box_window("console-control"), 30, "the console's window"))
-    else:
-        starter.stdin.write(("%s\n" % name).encode())
-        starter.stdin.flush()
+    """Has console-control (the process `starter`) send the console control event `name` ("c":
+    CTRL_C_EVENT) to every process on its console. Under wine 8 the console's other events cannot be
+    tested (measured): GenerateConsoleCtrlEvent refuses CTRL_BREAK_EVENT (error 6), and closing the
+    console's window ends the processes on it at once instead of sending them CTRL_CLOSE_EVENT."""
+    starter.stdin.write(("%s\n" % name).encode())
+    starter.stdin.flush()
 
 
 class Show:
@@ -215,13 +211,19 @@ class Show:
         return self.stderr.read()
 
     def close(self):
+        if self.console:
+            # console-control ends the show when its input ends (wine starts the show in a session of
+            # its own, which the group's ending would not reach).
+            self.process.stdin.close()
+            try:
+                self.process.wait(20)
+            except subprocess.TimeoutExpired:
+                pass
         try:
             os.killpg(self.process.pid, signal.SIGKILL)  # the show and any box it left
         except (ProcessLookupError, PermissionError):  # the group has ended
             pass
         self.process.wait(10)
-        if self.console:
-            self.process.stdin.close()
         self.stderr.close()
         os.unlink(self.stderr_path)
         if self.owns_folder:

@@ -49,7 +49,7 @@ def check_prompt_end(show, sent, what):
     check(show.error_output() == "", "boxes or errors after the request: %r" % show.error_output())
 
 
-@posix_only("POSIX signals and /proc's signal masks; on Windows console control events (their own case)")
+@posix_only("POSIX signals and /proc's signal masks; on Windows Ctrl+C in the console (its own case)")
 def test_termination_requests_during_a_long_load_end_the_show_within_a_second():
     scratch = tempfile.mkdtemp(prefix="darorad-loading-")
     folder = slow_media_folder(scratch)
@@ -69,21 +69,21 @@ def test_termination_requests_during_a_long_load_end_the_show_within_a_second():
 
 
 @windows_only
-def test_console_control_events_during_a_long_load_end_the_show_within_a_second():
+def test_ctrl_c_during_a_long_load_ends_the_show_within_a_second():
     # The loading starts once the window is made (hidden until the first frame).
     scratch = tempfile.mkdtemp(prefix="darorad-loading-")
     folder = slow_media_folder(scratch)
     shown = lambda: run(["xdotool", "search", "--onlyvisible", "--name", "^Pub Zafiro"]).stdout.split()
     try:
-        for event, into_loading in (("c", 1.0), ("close", 2.5), ("c", 4.0)):
+        for into_loading in (1.0, 2.5, 4.0):
             with Show(folder=folder, console=True) as show:
                 wait_for(lambda: run(["xdotool", "search", "--name", "^Pub Zafiro"]).stdout.split()
                          or show.process.poll() is not None, 60, "the show's window to be made", interval=0.01)
                 time.sleep(into_loading)
                 check(not shown(), "start-up ended before the request: the fixture is too fast")
                 sent = time.monotonic()
-                show.console_event(event)
-                check_prompt_end(show, sent, "the %s event %.1f s into loading" % (event, into_loading))
+                show.console_event("c")
+                check_prompt_end(show, sent, "Ctrl+C %.1f s into loading" % into_loading)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
         shutil.rmtree(scratch, ignore_errors=True)
@@ -91,4 +91,4 @@ def test_console_control_events_during_a_long_load_end_the_show_within_a_second(
 
 if __name__ == "__main__":
     main([test_termination_requests_during_a_long_load_end_the_show_within_a_second,
-          test_console_control_events_during_a_long_load_end_the_show_within_a_second])
+          test_ctrl_c_during_a_long_load_ends_the_show_within_a_second])

@@ -116,8 +116,8 @@ def test_recordings_of_one_request_made_at_once_are_equal():
 
 def interrupt(path, sig, length="600"):
     """Starts a long recording to `path`, sends `sig` once it is recording; (exit status, seconds it took
-    to end, standard error). A `sig` that is a string is a console control event (Windows): the recording
-    is started by console-control, which sends it."""
+    to end, standard error). A `sig` that is a string is a console control event (Windows, "c" for
+    Ctrl+C): the recording is started by console-control, which sends it."""
     errors = open(os.path.join(scratch(), "err"), "w+")
     starter = [CONSOLE_CONTROL] if isinstance(sig, str) else []
     process = subprocess.Popen(command(starter + [BINARY, "--record", path, "--size", "320x180", "--length", length]),
@@ -136,14 +136,16 @@ def interrupt(path, sig, length="600"):
         code = process.wait(timeout=30)
         took = time.monotonic() - sent
     finally:
-        if process.poll() is None:
+        process.stdin.close()  # console-control ends the recording when its input ends
+        try:
+            process.wait(20 if starter and process.poll() is None else 0)
+        except subprocess.TimeoutExpired:
             process.kill()
             process.wait()
-        process.stdin.close()
     return code, took, open(errors.name).read()
 
 
-@posix_only("POSIX signals; on Windows console control events (their own case)")
+@posix_only("POSIX signals; on Windows Ctrl+C in the console (its own case)")
 def test_termination_requests_stop_promptly_and_leave_nothing():
     out = scratch()
     earlier = os.path.join(out, "kept.webm")
@@ -161,19 +163,18 @@ def test_termination_requests_stop_promptly_and_leave_nothing():
 
 
 @windows_only
-def test_console_control_events_stop_a_recording_and_leave_nothing():
-    # Ctrl+C counts as SIGINT, the console's closing as SIGTERM; an earlier file of the name stays as it was.
+def test_ctrl_c_stops_a_recording_and_leaves_nothing():
+    # Ctrl+C counts as SIGINT; an earlier file of the name stays as it was.
     out = scratch()
     earlier = os.path.join(out, "kept.webm")
     with open(earlier, "w") as f:
         f.write("an earlier recording")
-    for event, target, name, number in (("c", "card.mp4", "SIGINT", 2), ("close", "kept.webm", "SIGTERM", 15),
-                                        ("c", "card.mkv", "SIGINT", 2)):
-        code, took, errors = interrupt(os.path.join(out, target), event)
-        check(code == 128 + number, "the %s event: exit %d, not %d: %s" % (event, code, 128 + number, errors))
-        check(took < 5, "the %s event: took %.1f s to stop" % (event, took))
-        check("recording stopped (%s); " % name in errors, errors)
-        check(leftovers(out) == ["kept.webm"], "the %s event left %s" % (event, leftovers(out)))
+    for target in ("card.mp4", "kept.webm", "card.mkv"):
+        code, took, errors = interrupt(os.path.join(out, target), "c")
+        check(code == 130, "Ctrl+C: exit %d, not 130: %s" % (code, errors))
+        check(took < 5, "Ctrl+C: took %.1f s to stop" % took)
+        check("recording stopped (SIGINT); " in errors, errors)
+        check(leftovers(out) == ["kept.webm"], "Ctrl+C during %s left %s" % (target, leftovers(out)))
     check(open(earlier).read() == "an earlier recording", "the earlier file was changed")
 
 
@@ -309,7 +310,7 @@ if __name__ == "__main__":
     try:
         main([test_refused_requests, test_media_problems_go_to_standard_error_and_nothing_is_recorded,
               test_recordings_of_one_request_made_at_once_are_equal, test_termination_requests_stop_promptly_and_leave_nothing,
-              test_console_control_events_stop_a_recording_and_leave_nothing, test_a_recording_into_a_deep_folder,
+              test_ctrl_c_stops_a_recording_and_leaves_nothing, test_a_recording_into_a_deep_folder,
               test_a_killed_recording_does_not_hinder_the_next_and_its_leftovers_go,
               test_a_closed_standard_error_does_not_stop_a_recording,
               test_unwritable_places_and_a_full_disk_are_reported_and_leave_nothing,

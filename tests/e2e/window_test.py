@@ -197,7 +197,7 @@ def test_other_keys_do_nothing_and_escape_with_modifier_closes():
         check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
 
 
-@posix_only("POSIX signals; on Windows the console control events and the window's close end the show")
+@posix_only("POSIX signals; on Windows Ctrl+C in the console and the window's close end the show")
 def test_sigterm_sigint_and_sighup_run_the_teardown_and_exit_zero():
     for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         with Show() as show:
@@ -229,17 +229,15 @@ def test_the_window_close_ends_the_show():
 
 
 @windows_only
-def test_console_control_events_end_the_show():
-    # Ctrl+C in the console the show was started from, and the console's closing: the teardown, exit code 0.
-    for event in ("c", "close"):
-        with Show(console=True) as show:
-            show.find_window(timeout=60)
-            _, start = show.caption()
-            wait_for(lambda: show.caption()[1] > start + 300, 10, "the show's clock to advance")
-            show.console_event(event)
-            code = show.wait_exit()
-            check(code == 0, "exit code %s after the console's %s event; standard error %r"
-                  % (code, event, show.error_output()))
+def test_ctrl_c_in_the_console_ends_the_show():
+    # Ctrl+C in the console the show was started from: the teardown, then exit code 0.
+    with Show(console=True) as show:
+        show.find_window(timeout=60)
+        _, start = show.caption()
+        wait_for(lambda: show.caption()[1] > start + 300, 10, "the show's clock to advance")
+        show.console_event("c")
+        code = show.wait_exit()
+        check(code == 0, "exit code %s after Ctrl+C; standard error %r" % (code, show.error_output()))
 
 
 @posix_only("an X display the environment names; a Windows program always has its desktop")
@@ -283,6 +281,6 @@ if __name__ == "__main__":
           test_sigterm_sigint_and_sighup_run_the_teardown_and_exit_zero,
           test_window_manager_close_exits_zero,
           test_the_window_close_ends_the_show,
-          test_console_control_events_end_the_show,
+          test_ctrl_c_in_the_console_ends_the_show,
           test_no_display_is_a_clear_error,
           test_looking_for_a_sound_device_writes_nothing_of_its_own])

@@ -1,12 +1,11 @@
-// console-control PROGRAM [ARGUMENT...]: runs PROGRAM on a console of its own, a window titled
-// "console-control", and sends console control events to the console on request, for the end-to-end
-// tests of the Windows build. Closing the console's window sends CTRL_CLOSE_EVENT.
+// console-control PROGRAM [ARGUMENT...]: runs PROGRAM on a console of its own and sends console control
+// events to the console on request, for the end-to-end tests of the Windows build.
 //
 // Standard input takes one command a line: "c" sends CTRL_C_EVENT, "break" sends CTRL_BREAK_EVENT, to
-// every process attached to the console (this one ignores them, and outlives the console's closing until
-// PROGRAM ends). At the end of standard input PROGRAM is ended. PROGRAM's standard error is this one's;
-// its standard input and output are NUL. The exit code is PROGRAM's; 125 when it could not be started or
-// no console could be had.
+// every process attached to the console (this one ignores them); a refused event is reported on standard
+// error. At the end of standard input PROGRAM is ended. PROGRAM's standard error is this one's; its
+// standard input and output are NUL. The exit code is PROGRAM's; 125 when it could not be started or no
+// console could be had.
 #include <windows.h>
 
 #include <cstdio>
@@ -17,11 +16,7 @@ namespace {
 
 HANDLE child = nullptr;
 
-// After CTRL_CLOSE_EVENT the system ends the process once the handler returns: it waits for PROGRAM.
-BOOL WINAPI IgnoreEvent(DWORD event) {
-  if (event == CTRL_CLOSE_EVENT && child) WaitForSingleObject(child, INFINITE);
-  return TRUE;
-}
+BOOL WINAPI IgnoreEvent(DWORD) { return TRUE; }
 
 // The command line that gives the program `arguments` as they are (the rules CommandLineToArgvW reads).
 std::wstring Quoted(int count, wchar_t** arguments) {
@@ -59,8 +54,8 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "usage: console-control PROGRAM [ARGUMENT...]\n");
     return 125;
   }
-  // A console of its own, with its window (under wine a console met at the start, a Unix terminal's or
-  // none, takes no control events from here), keeping the standard handles given.
+  // A console of its own (under wine a console met at the start, a Unix terminal's or none, takes no
+  // control events from here), keeping the standard handles given.
   const HANDLE in = GetStdHandle(STD_INPUT_HANDLE), err = GetStdHandle(STD_ERROR_HANDLE);
   FreeConsole();
   if (!AllocConsole()) {
@@ -69,7 +64,6 @@ int wmain(int argc, wchar_t** argv) {
   }
   SetStdHandle(STD_INPUT_HANDLE, in);
   SetStdHandle(STD_ERROR_HANDLE, err);
-  SetConsoleTitleW(L"console-control");
   SetConsoleCtrlHandler(IgnoreEvent, TRUE);
 
   SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
