@@ -249,15 +249,19 @@ def test_a_closed_standard_error_does_not_stop_a_recording():
 def test_unwritable_places_and_a_full_disk_are_reported_and_leave_nothing():
     out = scratch()
     os.mkdir(os.path.join(out, "folder.mkv"))
-    for path, says in ((os.path.join(out, "missing", "card.mp4"), "No such file or directory"),
+    # The system's words for a missing folder: wine's, or Windows' own.
+    missing = ("(Path not found|The system cannot find the path specified)" if ON_WINE
+               else "No such file or directory")
+    for path, says in ((os.path.join(out, "missing", "card.mp4"), missing),
                        (os.path.join(out, "folder.mkv"), "it is a folder")):
         result = record([path, "--size", "320x180", "--length", "1"])
         check(result.returncode == 1, "%s: exit %d: %s" % (path, result.returncode, result.stderr))
-        check("cannot write %s: %s" % (path, says) in result.stderr, result.stderr)
+        check(re.search("cannot write %s: %s" % (re.escape(host_path(path)), says), result.stderr), result.stderr)
 
     # Writes failing part-way through, as on a full disk (a file size limit, so they fail with EFBIG),
-    # whether SIGXFSZ was ignored by the caller or not.
-    for ignored in (True, False):
+    # whether SIGXFSZ was ignored by the caller or not. Under wine the write fails as Windows reports
+    # it (wine gives EFBIG as an invalid argument); SIGXFSZ would end wine itself.
+    for ignored in (True,) if ON_WINE else (True, False):
         def limit_file_size():
             signal.signal(signal.SIGXFSZ, signal.SIG_IGN if ignored else signal.SIG_DFL)
             resource.setrlimit(resource.RLIMIT_FSIZE, (200 * 1024, resource.RLIM_INFINITY))
@@ -265,7 +269,8 @@ def test_unwritable_places_and_a_full_disk_are_reported_and_leave_nothing():
         result = record([path, "--size", "320x180", "--length", "20"], preexec_fn=limit_file_size)
         check(result.returncode == 1, "SIGXFSZ ignored %s: exit %d: %s" % (ignored, result.returncode,
                                                                           result.stderr))
-        check("cannot write %s: File too large" % path in result.stderr, result.stderr)
+        reason = "Invalid argument" if ON_WINE else "File too large"
+        check("cannot write %s: %s" % (host_path(path), reason) in result.stderr, result.stderr)
         check(leftovers(out) == ["folder.mkv"], "left %s" % leftovers(out))
 
 
