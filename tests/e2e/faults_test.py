@@ -155,6 +155,8 @@ def test_ctrl_c_while_a_start_up_box_is_up_ends_the_show_and_the_box():
         shutil.rmtree(folder, ignore_errors=True)
 
 
+@posix_only("under wine the process's resident memory holds wine's own layers too (its X11 driver, opengl32 over "
+            "Mesa): measured +0.5 MiB on six cores and +2.0 MiB on two, so the bound does not judge the program")
 def test_resident_memory_grows_less_than_a_megabyte_from_frame_100_to_1000():
     with Show() as show:
         show.find_window()
