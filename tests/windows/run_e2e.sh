@@ -11,7 +11,8 @@
 #   tests/windows/run_e2e.sh NAME...     the scripts named (window_test or window_test.py); any other NAME
 #                                        picks the cases whose name holds it, from every script
 # A case that only makes sense on POSIX (signals, no display, /proc, resource limits, file modes) is
-# reported as SKIP with its reason. DARORAD_WIN64_BUILD and DARORAD_BUILD_DIR choose other builds.
+# reported as SKIP with its reason. DARORAD_WIN64_BUILD and DARORAD_BUILD_DIR choose other builds;
+# DARORAD_WIN64_E2E_PREFIX another wine prefix (one run at a time uses a prefix: it owns its wine server).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -80,13 +81,18 @@ if [ ${#cases[@]} -gt 0 ]; then
   export DARORAD_E2E_CASES
 fi
 
+wine_prefix=${DARORAD_WIN64_E2E_PREFIX:-$build/wine-e2e}
+mkdir -p "$wine_prefix"
+exec 9>"$wine_prefix.lock"
+flock -n 9 || { echo "another run uses the wine prefix $wine_prefix (DARORAD_WIN64_E2E_PREFIX chooses another)" >&2; exit 1; }
+
 cleanup() {
   wineserver -k 2>/dev/null || true
   stop_xserver
 }
 start_xserver
 trap cleanup EXIT
-win64_wine_prefix "$build/wine-e2e"
+win64_wine_prefix "$wine_prefix"
 win64_wine_path "$prefix"
 # One wine server for the whole run, started here: the cases end the shows' process groups, never it.
 # The server opens the files for the programs, and wine keeps a file's access-control list as its mode
