@@ -164,11 +164,17 @@ class Show:
                 return window
         return None
 
-    # The main window, once it is mapped and carries the frame caption.
+    # The main window, once it is mapped and carries the frame caption. Under wine a key sent before the
+    # show's clock has moved may be lost (wine's own focus follows the X server's a moment later): there
+    # the window counts as found once the clock runs.
     def find_window(self, timeout=30):
         def found():
             check(self.process.poll() is None, "the show exited early with %s" % self.process.poll())
-            return self.visible_window()
+            window = self.visible_window()
+            if window and ON_WINE:
+                match = CAPTION.match(self.caption_of(window))
+                return window if match and int(match.group(2)) > 0 else None
+            return window
         self.window = wait_for(found, timeout, "the show's window")
         return self.window
 
