@@ -5,9 +5,9 @@
 # its make-media writes the cases' media folders.
 #   tests/windows/run_e2e.sh             every case
 #   tests/windows/run_e2e.sh --ci        the subset CI runs: each behaviour with a Windows form of its own
-#                                        (ending through the window's close and console control events,
-#                                        an unreadable file through an ACL, long paths, the boxes, the
-#                                        recording) and one case of each script
+#                                        (ending through the window's close and Ctrl+C in a console, files
+#                                        unreadable through an ACL, long paths, the in-process boxes, the
+#                                        user's card in %APPDATA%, recording) and a case of each script
 #   tests/windows/run_e2e.sh NAME...     the scripts named (window_test or window_test.py); any other NAME
 #                                        picks the cases whose name holds it, from every script
 # A case that only makes sense on POSIX (signals, no display, /proc, resource limits, file modes) is
