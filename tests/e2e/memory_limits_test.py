@@ -72,7 +72,7 @@ def check_ending(result, what):
     return refused
 
 
-@posix_only("an address-space limit (RLIMIT_AS) is POSIX's; under wine it limits wine's own reservations")
+@posix_only("an address-space limit (RLIMIT_AS) is POSIX's; Windows limits a process's memory through job objects")
 def test_a_recording_under_an_address_space_limit_refuses_photos_by_name():
     out = tempfile.mkdtemp(prefix="darorad-memory-")
     try:
@@ -89,7 +89,7 @@ def test_a_recording_under_an_address_space_limit_refuses_photos_by_name():
         shutil.rmtree(out, ignore_errors=True)
 
 
-@posix_only("an address-space limit (RLIMIT_AS) is POSIX's; under wine it limits wine's own reservations")
+@posix_only("an address-space limit (RLIMIT_AS) is POSIX's; Windows limits a process's memory through job objects")
 def test_the_live_show_under_an_address_space_limit_names_the_pictures_it_refuses():
     prefix = ("prlimit", "--as=%d" % (3 * GiB // 2), "--")
     args = ("--media", os.path.join(big_card(), "media"))
