@@ -323,7 +323,8 @@ def start_through_boxes(show, timeout=60, resend_after=1.5):
     deadline = time.monotonic() + timeout
     while True:
         code = show.process.poll()
-        check(code is None, "the show exited during start-up with %s after boxes %s" % (code, seen))
+        check(code is None, "the show exited during start-up with %s after boxes %s; standard error %r"
+              % (code, seen, show.error_output()))
         boxes = open_boxes()
         for window, caption in boxes:
             if window not in sent:
