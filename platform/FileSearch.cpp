@@ -1,17 +1,12 @@
 #include "platform/FileSearch.h"
 
-#include <sys/stat.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <set>
 #include <system_error>
 #include <utility>
 
-#include <dirent.h>
-
+#include "platform/FolderEntries.h"
 #include "platform/FolderIdentity.h"
 #include "platform/Utf8Path.h"
 
@@ -68,43 +63,27 @@ struct Search {
   std::vector<PassedOverFile>* passedOver = nullptr;  // when set, what is not taken is noted there
   std::set<FolderIdentity> visited;
 
-  // The folder's entry names in byte order; none when it cannot be read.
-  static std::vector<std::string> Entries(const std::string& folder) {
-    std::vector<std::string> names;
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) return names;
-    while (const dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
   void Directory(const std::string& folder) {
     const std::optional<FolderIdentity> self = IdentifyFolder(folder);
     if (!self || !visited.insert(*self).second) return;
-    const std::vector<std::string> names = Entries(folder);
     std::vector<std::string> subfolders;
-    for (const std::string& name : names) {
-      struct stat info {};
-      const std::string path = folder + name;
-      const bool reachable = stat(path.c_str(), &info) == 0;
-      const int error = errno;
-      const bool hidden = name[0] == '.';
+    for (const FolderEntry& entry : ListFolder(folder)) {
+      const std::string path = folder + entry.name;
+      const bool hidden = entry.name[0] == '.';
       if (hidden && !(attributes & kAttrHidden)) continue;
-      if (reachable && S_ISDIR(info.st_mode)) {
+      if (entry.kind == FolderEntry::Kind::Folder) {
         subfolders.push_back(path + "/");
         continue;
       }
       // Only regular files are photos: a FIFO or a device would block or misbehave when read, and a
       // dangling link is nothing to take.
-      const bool regular = reachable && S_ISREG(info.st_mode);
-      if (regular && Match(name.c_str(), mask.c_str()))
+      const bool regular = entry.kind == FolderEntry::Kind::RegularFile;
+      if (regular && Match(entry.name.c_str(), mask.c_str()))
         found.push_back(path);
-      else if (passedOver)
-        passedOver->push_back({path, regular, regular ? "" : NotTakenReason(path, reachable, error)});
+      else if (passedOver) {
+        const bool reachable = entry.kind != FolderEntry::Kind::Unreachable;
+        passedOver->push_back({path, regular, regular ? "" : NotTakenReason(path, reachable, entry.error)});
+      }
     }
     for (const std::string& subfolder : subfolders) Directory(subfolder);
   }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/QuitRequest.h"
 #include "platform/WorkPause.h"
 
 namespace platform {
@@ -59,7 +60,8 @@ void ShowMessageBox(const std::string& text, const std::string& caption, Message
   const std::string shownCaption = ToDisplayText(caption);
   const Uint32 flags = icon == MessageIcon::Error ? SDL_MESSAGEBOX_ERROR : 0;
   const WorkPause restWhileBoxIsUp;  // see WorkPause
-  if (QuitWaiting() || ShowBox(flags, shownCaption, BreakLongLines(shownText)) != 0)
+  // A box a termination request dismissed (platform/System.h) tells its text there too.
+  if (QuitWaiting() || ShowBox(flags, shownCaption, BreakLongLines(shownText)) != 0 || QuitRequested())
     std::fprintf(stderr, "%s: %s\n", shownCaption.c_str(), shownText.c_str());
   ++boxesShown;
 }

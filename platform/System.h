@@ -45,7 +45,8 @@ unsigned UsableProcessorCount();
 // On Windows: the screen saver's setting is the system's (SystemParametersInfo). The termination requests
 // are the console's control events: Ctrl+C and Ctrl+Break count as SIGINT, the console's closing, logging
 // off and shutting down as SIGTERM (TakeTerminationRequest gives those numbers); accepted, a request
-// sets the quit request and queues a quit event. The program is a GUI program, so it has no console of
+// sets the quit request, queues a quit event and dismisses a message box that is up (whose text then goes
+// to standard error, as with a box a request ends on Linux). The program is a GUI program, so it has no console of
 // its own: HoldTerminationRequests first attaches it to the console of the program that started it, when
 // there is one, and points standard output and error there unless they were redirected.
 

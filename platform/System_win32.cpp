@@ -8,6 +8,7 @@
 #include <bit>
 #include <csignal>
 #include <cstdio>
+#include <cwchar>
 #include <thread>
 
 #include "platform/QuitRequest.h"
@@ -38,6 +39,17 @@ namespace {
 std::atomic<int> heldRequest{0};
 std::atomic<bool> accepting{false};
 
+// A message box of this process (a dialog: SDL's box, or the system's task dialog) is dismissed as its
+// button would be; its text then goes to standard error (platform/MessageBox.h). Other windows stay.
+BOOL CALLBACK DismissBox(HWND window, LPARAM) {
+  DWORD process = 0;
+  wchar_t kind[16] = {};
+  GetWindowThreadProcessId(window, &process);
+  if (process == GetCurrentProcessId() && GetClassNameW(window, kind, 16) && std::wcscmp(kind, L"#32770") == 0)
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);  // the box's one button
+  return TRUE;
+}
+
 BOOL WINAPI OnConsoleControl(DWORD event) {
   const bool interrupt = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
   if (!accepting.load()) {
@@ -49,6 +61,7 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
       quit.type = SDL_QUIT;
       SDL_PushEvent(&quit);
     }
+    EnumWindows(DismissBox, 0);  // a box up would hold the show until someone dismissed it
   }
   // After the other events Windows ends the process as soon as the handler returns; waiting here (on the
   // thread the system made for the event) gives the teardown the time the system allows.

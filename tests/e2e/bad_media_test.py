@@ -14,7 +14,10 @@ import sys
 import tempfile
 
 from bad_files import convert, read, with_claimed_size, write
-from harness import Failure, Show, check, main, make_media_folder, open_boxes, start_through_boxes, wait_for
+from harness import (BUILD, ON_WINE, Failure, Show, check, main, make_media_folder, open_boxes, run, skip,
+                     start_through_boxes, wait_for)
+
+DENY_READ = os.path.join(BUILD, "tests", "windows", "deny-read.exe")
 
 TEXTURES = ["tunnel2.bmp", "Dado-1.jpg", "flare.jpg", "Dado-2.jpg", "Dado-3.jpg", "Dado-4.jpg", "Dado-5.jpg",
             "Dado-6.jpg", "cartel.jpg"]
@@ -67,6 +70,14 @@ def empty(path):
 
 def unreadable(path):
     return lambda folder: os.chmod(os.path.join(folder, path), 0)
+
+
+def denied_by_acl(path):
+    """On Windows: an access-control list that denies everyone reading the file."""
+    def spoil(folder):
+        result = run([DENY_READ, os.path.join(folder, path)], timeout=30)
+        check(result.returncode == 0, "deny-read: %r" % (result,))
+    return spoil
 
 
 def folder_instead(path):
@@ -233,12 +244,30 @@ CASES = (
         ("module cut inside its header", truncated(MODULE, 100), ["Sound"]),
         ("module a FIFO", fifo_instead(MODULE), ["Sound"]),
         ("module of 1 GB", sparse_module(1 << 30), ["Sound"]),
+        ("ACL denying reading tunnel2.bmp", denied_by_acl(T + "tunnel2.bmp"), ["BMP Unit"]),
+        ("ACL denying reading flare.jpg", denied_by_acl(T + "flare.jpg"), ["BMP Unit"]),
+        ("ACL denying reading the module", denied_by_acl(MODULE), ["Sound"]),
     ])
 
 NEEDS_OTHER_READER = {"unreadable tunnel2.bmp", "unreadable flare.jpg"}
+# What only one of the systems has, and why the case does not apply on the other.
+POSIX_ONLY = {
+    "unreadable tunnel2.bmp": "a file mode (chmod 000) is POSIX's; on Windows the ACL cases",
+    "unreadable flare.jpg": "a file mode (chmod 000) is POSIX's; on Windows the ACL cases",
+    "FIFO named flare.jpg": "Windows has no FIFOs",
+    "FIFO named tunnel2.bmp": "Windows has no FIFOs",
+    "FIFO among the photos": "Windows has no FIFOs",
+    "module a FIFO": "Windows has no FIFOs",
+    "/dev/zero linked as Dado-2.jpg": "a device file is POSIX's",
+}
+WINDOWS_ONLY = {name for name, _, _ in CASES if name.startswith("ACL ")}
 
 
 def run_case(name, spoil, due):
+    if ON_WINE and name in POSIX_ONLY:
+        skip(POSIX_ONLY[name])
+    if not ON_WINE and name in WINDOWS_ONLY:
+        skip("an access-control list is Windows' (run it with tests/windows/run_e2e.sh)")
     prefix = ()
     if name in NEEDS_OTHER_READER:
         prefix = as_other_reader()

@@ -55,10 +55,11 @@ def cases(folder):
         (["--lines", old_mac], 2, r"old mac\.txt: 14 lines.*at most 13"),
         (["--lines", huge], 2, r"huge\.txt: line 2 is longer than 400 characters"),
         (["--media", card], 2, r"saludo\.txt: line 1 is longer than 400 characters"),
-        # Characters without a glyph are warned about before the window, which the missing display stops:
-        # one warning for the line (after the note that no media folder was found).
+        # Characters without a glyph are warned about before the window, which the missing display stops
+        # (under wine with no DISPLAY: "No displays available"): one warning for the line (after the note
+        # that no media folder was found).
         (["--lines", snowman], 1, r"(?m)^darorad: warning: .*snow\.txt: line 1: 2 characters show as \"\?\" .*"
-                                  r"the first U\+2603 at column 11\n(?!.*warning).*no display"),
+                                  r"the first U\+2603 at column 11\n(?!.*warning).*(?i:no display)"),
     ]
 
 

@@ -56,9 +56,9 @@ class _XEvent(ctypes.Union):
     _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
 
 
-def leave_full_screen(window):
-    """Asks the window manager to take the window out of full screen (_NET_WM_STATE remove), as a
-    desktop's own controls would; the window can then be sized from outside."""
+def _send_to_root(window, message_type, data):
+    """Sends the window manager a client message about `window` on the root window, as a desktop's own
+    controls do (EWMH)."""
     x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -79,16 +79,28 @@ def leave_full_screen(window):
         message.send_event = 1
         message.display = display
         message.window = int(window, 0)
-        message.message_type = x11.XInternAtom(display, b"_NET_WM_STATE", 0)
+        message.message_type = x11.XInternAtom(display, message_type, 0)
         message.format = 32
-        message.data[0] = 0  # _NET_WM_STATE_REMOVE
-        message.data[1] = x11.XInternAtom(display, b"_NET_WM_STATE_FULLSCREEN", 0)
-        message.data[3] = 1  # from a normal application
+        for i, value in enumerate(data):
+            message.data[i] = x11.XInternAtom(display, value, 0) if isinstance(value, bytes) else value
         substructure = (1 << 19) | (1 << 20)  # SubstructureNotifyMask | SubstructureRedirectMask
         x11.XSendEvent(display, x11.XDefaultRootWindow(display), 0, substructure, ctypes.byref(event))
         x11.XFlush(display)
     finally:
         x11.XCloseDisplay(display)
+
+
+def leave_full_screen(window):
+    """Asks the window manager to take the window out of full screen (_NET_WM_STATE remove), as a
+    desktop's own controls would; the window can then be sized from outside."""
+    # _NET_WM_STATE_REMOVE, the state, no second state, from a normal application
+    _send_to_root(window, b"_NET_WM_STATE", [0, b"_NET_WM_STATE_FULLSCREEN", 0, 1])
+
+
+def close_window(window):
+    """Asks the window manager to close the window (_NET_CLOSE_WINDOW), as a task bar's Close does: the
+    window manager asks the program to close it (WM_DELETE_WINDOW)."""
+    _send_to_root(window, b"_NET_CLOSE_WINDOW", [0, 2])  # no time stamp, from a pager or task bar
 
 
 def full_screen_state(window):

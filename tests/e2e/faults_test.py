@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Faults of the platform: no sound device, the window sized from outside, termination requests during
-start-up (also while a start-up box is up), and resident memory over stretches of frames once every scene has been shown. The show
-without a display is covered with the window's tests."""
+start-up (also while a start-up box is up; signals on Linux, console control events on Windows), and
+resident memory over stretches of frames once every scene has been shown. The show without a display is
+covered with the window's tests."""
 import os
 import shutil
 import signal
@@ -9,8 +10,8 @@ import time
 
 from faults_support import (catches_signal, full_screen_state, holds_or_catches_signal, leave_full_screen,
                             lit_fraction, resident_bytes)
-from harness import (Show, boxes_captioned, check, dismiss_box, fast_clock_env, find_box, main, make_media_folder,
-                     run, wait_for)
+from harness import (Failure, Show, boxes_captioned, check, dismiss_box, fast_clock_env, find_box, main,
+                     make_media_folder, posix_only, run, wait_for, windows_only)
 
 
 def running_then_escape(show):
@@ -54,6 +55,7 @@ def test_window_sized_from_outside_keeps_drawing_at_the_new_size():
         check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
 
 
+@posix_only("POSIX signals; on Windows Ctrl+C in the console (its own case)")
 def test_sigterm_while_a_start_up_box_is_up_ends_the_show():
     folder = make_media_folder()
     try:
@@ -69,6 +71,7 @@ def test_sigterm_while_a_start_up_box_is_up_ends_the_show():
         shutil.rmtree(folder, ignore_errors=True)
 
 
+@posix_only("POSIX signals and /proc's signal masks; on Windows Ctrl+C in the console (its own case)")
 def test_sigterm_at_any_point_of_start_up_exits_zero():
     folder = make_media_folder()
     try:
@@ -93,6 +96,7 @@ def test_sigterm_at_any_point_of_start_up_exits_zero():
         shutil.rmtree(folder, ignore_errors=True)
 
 
+@posix_only("POSIX signals and /proc's signal masks: the moment the program holds the request is seen there")
 def test_sigterm_before_a_start_up_box_ends_the_show_without_showing_it():
     folder = make_media_folder()
     try:
@@ -109,6 +113,48 @@ def test_sigterm_before_a_start_up_box_ends_the_show_without_showing_it():
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def windows_of(caption):
+    """Ids of the windows captioned `caption` that the X server has, mapped or not."""
+    return run(["xdotool", "search", "--name", caption]).stdout.split()
+
+
+@windows_only
+def test_ctrl_c_at_any_point_of_start_up_exits_zero():
+    # From the window's creation (the program accepts the requests from then on; before, it holds them),
+    # through the loading of the media, to the first frames: the teardown runs, exit code 0.
+    folder = make_media_folder()
+    try:
+        for delay in (0.0, 0.1, 0.3, 0.6, 1.0, 2.0):
+            with Show(folder=folder, console=True) as show:
+                wait_for(lambda: windows_of("^Pub Zafiro") or show.process.poll() is not None, 60,
+                         "the show's window to be made", interval=0.01)
+                time.sleep(delay)
+                show.console_event("c")
+                try:
+                    code = show.wait_exit(30)
+                except Failure as failure:
+                    raise Failure("%s after Ctrl+C %.1f s after the window was made" % (failure, delay))
+                check(code == 0, "exit code %s for Ctrl+C %.1f s after the window was made; standard error %r"
+                      % (code, delay, show.error_output()))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+@windows_only
+def test_ctrl_c_while_a_start_up_box_is_up_ends_the_show_and_the_box():
+    folder = make_media_folder()
+    try:
+        os.unlink(os.path.join(folder, "media", "texturas", "flare.jpg"))
+        with Show(folder=folder, console=True) as show:
+            find_box("BMP Unit", timeout=60, show=show)
+            show.console_event("c")
+            check(show.wait_exit(30) == 0, "exit code %s" % show.process.returncode)
+            check(not boxes_captioned("BMP Unit"), "the box outlived the show")
+            check("flare.jpg" in show.error_output(), "the interrupted box's text was lost: %r" % show.error_output())
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 # The show time by which every scene has been drawn and every texture sampled at least once: the ten
 # photos on the metaballs (one every 10 s), the greeting scroller (from 103.1 s) and the flash card (143.85 s
 # to 200 s). Until then the driver meets each new drawing for the first time, and the buffers it takes for
@@ -117,6 +163,8 @@ def test_sigterm_before_a_start_up_box_ends_the_show_without_showing_it():
 EVERY_SCENE_SHOWN_MS = 200000
 
 
+@posix_only("under wine the process's resident memory holds wine's own layers too (its X11 driver, opengl32 over "
+            "Mesa): measured +0.5 MiB on six cores and +2.0 MiB on two, so the bound does not judge the program")
 def test_resident_memory_grows_less_than_a_megabyte_per_900_frames_once_every_scene_was_shown():
     # A fast clock brings the show past its last new scene in seconds; from there on each frame draws what
     # frames before it drew. Memory held per frame grows in every stretch of frames, so it is measured over
@@ -160,4 +208,6 @@ if __name__ == "__main__":
           test_sigterm_while_a_start_up_box_is_up_ends_the_show,
           test_sigterm_at_any_point_of_start_up_exits_zero,
           test_sigterm_before_a_start_up_box_ends_the_show_without_showing_it,
+          test_ctrl_c_at_any_point_of_start_up_exits_zero,
+          test_ctrl_c_while_a_start_up_box_is_up_ends_the_show_and_the_box,
           test_resident_memory_grows_less_than_a_megabyte_per_900_frames_once_every_scene_was_shown])

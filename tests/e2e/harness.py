@@ -4,6 +4,12 @@ Each test runs the binary in a fresh working folder (with the default media when
 finds its window by process id, reads the caption, sends keys and takes the focus away; it finds the
 show's message boxes by caption and dismisses them, and reads the screen's pixels. A test ends only the
 processes it started. The end-to-end tests share these helpers; none keeps a copy of its own.
+
+With DARORAD_WIN64_BUILD naming the Windows build (build-win64/, from package-windows.sh) the same cases
+drive its programs under wine (tests/windows/run_e2e.sh sets it, with the wine prefix and WINEPATH):
+`command` runs an .exe through wine and hands it every absolute path as Windows writes it (Z: is /),
+and wine's windows are found and driven on the same X server as the Linux ones. A case that only makes
+sense on one of the systems says so with `skip` (or `posix_only`) and is reported as skipped, with why.
 """
 import glob
 import os
@@ -14,15 +20,72 @@ import subprocess
 import tempfile
 import time
 
-BUILD = os.path.abspath(os.environ.get("DARORAD_BUILD_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build")))
-BINARY = os.path.join(BUILD, "darorad")
-BOX_HELPER = os.path.join(BUILD, "darorad-box")  # draws the show's message boxes
-MAKE_MEDIA = os.path.join(BUILD, "make-media")
+LINUX_BUILD = os.path.abspath(os.environ.get("DARORAD_BUILD_DIR",
+                                            os.path.join(os.path.dirname(__file__), "..", "..", "build")))
+ON_WINE = bool(os.environ.get("DARORAD_WIN64_BUILD"))
+BUILD = os.path.abspath(os.environ["DARORAD_WIN64_BUILD"]) if ON_WINE else LINUX_BUILD
+EXE = ".exe" if ON_WINE else ""
+BINARY = os.path.join(BUILD, "darorad" + EXE)
+BOX_HELPER = os.path.join(BUILD, "darorad-box")  # draws the show's message boxes (Linux only)
+MAKE_MEDIA = os.path.join(BUILD, "darorad-make-media.exe" if ON_WINE else "make-media")
+CHECK_TOOL = os.path.join(BUILD, "darorad-check" + EXE)
+# The fixtures' media folders: the Linux make-media writes the tree the Windows one does, much faster.
+FIXTURE_MAKE_MEDIA = os.path.join(LINUX_BUILD, "make-media")
+if not os.path.exists(FIXTURE_MAKE_MEDIA):
+    FIXTURE_MAKE_MEDIA = MAKE_MEDIA
+# Starts a program of the Windows build in a console of its own and sends it console control events.
+CONSOLE_CONTROL = os.path.join(BUILD, "tests", "windows", "console-control.exe")
 CAPTION = re.compile(r"^Pub Zafiro, Trevelia \|\|\| FPS=(-?\d+) \|\|\| Tiempo=(-?\d+)$")
 
 
 class Failure(Exception):
     pass
+
+
+class Skipped(Exception):
+    """A case that does not apply here; main reports it as skipped, with the reason."""
+
+
+def skip(reason):
+    raise Skipped(reason)
+
+
+def posix_only(reason):
+    """Marks a test that only makes sense on POSIX systems: under wine it is skipped with `reason`."""
+    def mark(test):
+        if not ON_WINE:
+            return test
+        def skipped():
+            skip(reason)
+        skipped.__name__ = test.__name__
+        return skipped
+    return mark
+
+
+def windows_only(test):
+    """Marks a test of the Windows build's own forms of a behaviour (console events, ACLs)."""
+    def skipped():
+        skip("a case of the Windows build (run it with tests/windows/run_e2e.sh)")
+    if ON_WINE:
+        return test
+    skipped.__name__ = test.__name__
+    return skipped
+
+
+def host_path(path):
+    """`path` as the program under test writes it: under wine an absolute path is a Windows one on Z:."""
+    if ON_WINE and path.startswith("/"):
+        return "Z:" + path.replace("/", "\\")
+    return path
+
+
+def command(args):
+    """The command line that runs `args`: under wine an .exe goes through wine, with its absolute paths
+    written as Windows writes them."""
+    args = list(args)
+    if ON_WINE and args and args[0].endswith(".exe"):
+        return ["wine", args[0]] + [host_path(arg) for arg in args[1:]]
+    return args
 
 
 def check(condition, message):
@@ -42,19 +105,34 @@ def wait_for(predicate, timeout, what, interval=0.05):
 
 
 def run(args, timeout=10, **kw):
-    return subprocess.run(args, capture_output=True, text=True, timeout=timeout, **kw)
+    # A program under wine takes a while longer to start (the wine server, the DLLs).
+    slower = 3 if ON_WINE and args[0].endswith(".exe") else 1
+    return subprocess.run(command(args), capture_output=True, text=True, timeout=timeout * slower, **kw)
 
 
 def make_media_folder(with_media=True):
     """A fresh working folder; with the default media when the generator has been built."""
     folder = tempfile.mkdtemp(prefix="darorad-e2e-")
-    if with_media and os.path.exists(MAKE_MEDIA):
-        run([MAKE_MEDIA, folder], timeout=60).check_returncode()
+    if with_media and os.path.exists(FIXTURE_MAKE_MEDIA):
+        run([FIXTURE_MAKE_MEDIA, folder], timeout=60).check_returncode()
     return folder
 
 
+def console_event(starter, name):
+    """Has console-control (the process `starter`) send the console control event `name` ("c":
+    CTRL_C_EVENT) to every process on its console. Under wine 8 the console's other events cannot be
+    tested (measured): GenerateConsoleCtrlEvent refuses CTRL_BREAK_EVENT (error 6), and closing the
+    console's window ends the processes on it at once instead of sending them CTRL_CLOSE_EVENT."""
+    starter.stdin.write(("%s\n" % name).encode())
+    starter.stdin.flush()
+
+
 class Show:
-    def __init__(self, folder=None, env=None, extra_env=None, prefix=(), args=(), binary=BINARY):
+    """The show started in a working folder of its own. With `console` (the Windows build under wine) it
+    is started by console-control in a console of its own, which sends it console control events
+    (`console_event`); its exit code is the show's."""
+
+    def __init__(self, folder=None, env=None, extra_env=None, prefix=(), args=(), binary=BINARY, console=False):
         self.owns_folder = folder is None
         self.folder = folder or make_media_folder()
         environment = dict(os.environ if env is None else env)
@@ -62,24 +140,41 @@ class Show:
         environment.update(extra_env or {})
         self.stderr_path = os.path.join(tempfile.gettempdir(), "darorad-e2e-%d.err" % os.getpid())
         self.stderr = open(self.stderr_path, "w+")
+        self.console = console
+        starter = [CONSOLE_CONTROL] if console else []
         # A group of its own, so that ending the group ends the show and whatever it started.
-        self.process = subprocess.Popen(list(prefix) + [binary] + list(args), cwd=self.folder, env=environment,
+        self.process = subprocess.Popen(list(prefix) + command(starter + [binary] + list(args)), cwd=self.folder,
+                                        env=environment, stdin=subprocess.PIPE if console else subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=self.stderr, start_new_session=True)
         self.window = None
 
+    def console_event(self, name):
+        console_event(self.process, name)
+
     def visible_window(self):
-        """The main window when it is mapped and carries the frame caption, else None."""
-        out = run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)]).stdout.split()
+        """The main window when it is mapped and carries the frame caption, else None. Started through
+        console-control the show is another process than the one started here: its window is found by
+        its caption (one show runs at a time)."""
+        if self.console:
+            out = run(["xdotool", "search", "--onlyvisible", "--name", "^Pub Zafiro"]).stdout.split()
+        else:
+            out = run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)]).stdout.split()
         for window in out:
             if CAPTION.match(self.caption_of(window)):
                 return window
         return None
 
-    # The main window, once it is mapped and carries the frame caption.
+    # The main window, once it is mapped and carries the frame caption. Under wine a key sent before the
+    # show's clock has moved may be lost (wine's own focus follows the X server's a moment later): there
+    # the window counts as found once the clock runs.
     def find_window(self, timeout=30):
         def found():
             check(self.process.poll() is None, "the show exited early with %s" % self.process.poll())
-            return self.visible_window()
+            window = self.visible_window()
+            if window and ON_WINE:
+                match = CAPTION.match(self.caption_of(window))
+                return window if match and int(match.group(2)) > 0 else None
+            return window
         self.window = wait_for(found, timeout, "the show's window")
         return self.window
 
@@ -122,6 +217,14 @@ class Show:
         return self.stderr.read()
 
     def close(self):
+        if self.console:
+            # console-control ends the show when its input ends (wine starts the show in a session of
+            # its own, which the group's ending would not reach).
+            self.process.stdin.close()
+            try:
+                self.process.wait(20)
+            except subprocess.TimeoutExpired:
+                pass
         try:
             os.killpg(self.process.pid, signal.SIGKILL)  # the show and any box it left
         except (ProcessLookupError, PermissionError):  # the group has ended
@@ -220,7 +323,8 @@ def start_through_boxes(show, timeout=60, resend_after=1.5):
     deadline = time.monotonic() + timeout
     while True:
         code = show.process.poll()
-        check(code is None, "the show exited during start-up with %s after boxes %s" % (code, seen))
+        check(code is None, "the show exited during start-up with %s after boxes %s; standard error %r"
+              % (code, seen, show.error_output()))
         boxes = open_boxes()
         for window, caption in boxes:
             if window not in sent:
@@ -295,7 +399,11 @@ class OtherApplication:
 
 
 def main(tests):
-    """Runs each test function in turn; exit status 1 when any failed."""
+    """Runs each test function in turn; exit status 1 when any failed. With DARORAD_E2E_CASES set (names,
+    one a line) only the tests whose name holds one of them run."""
+    wanted = [name for name in os.environ.get("DARORAD_E2E_CASES", "").split("\n") if name]
+    if wanted:
+        tests = [test for test in tests if any(name in test.__name__ for name in wanted)]
     failed = 0
     for test in tests:
         start = time.monotonic()
@@ -303,6 +411,8 @@ def main(tests):
         try:
             test()
             print("PASS %s (%.1f s)" % (test.__name__, time.monotonic() - start), flush=True)
+        except Skipped as reason:
+            print("SKIP %s: %s" % (test.__name__, reason), flush=True)
         except Exception as error:  # any failure of one test is reported, the others still run
             failed += 1
             print("FAIL %s: %s" % (test.__name__, error), flush=True)

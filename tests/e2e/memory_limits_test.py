@@ -11,11 +11,10 @@ import shutil
 import subprocess
 import tempfile
 
-from harness import (BINARY, BUILD, Failure, Show, check, find_box, main, make_media_folder, run,
-                     start_through_boxes)
+from harness import (BINARY, BUILD, CHECK_TOOL, Failure, Show, check, find_box, main, make_media_folder, posix_only,
+                     run, start_through_boxes)
 
 MAKE_BIG_PHOTOS = os.path.join(BUILD, "bench", "make-big-photos")
-CHECK_TOOL = os.path.join(BUILD, "darorad-check")
 GiB = 1 << 30
 MiB = 1 << 20
 
@@ -73,6 +72,7 @@ def check_ending(result, what):
     return refused
 
 
+@posix_only("an address-space limit (RLIMIT_AS) is POSIX's; Windows limits a process's memory through job objects")
 def test_a_recording_under_an_address_space_limit_refuses_photos_by_name():
     out = tempfile.mkdtemp(prefix="darorad-memory-")
     try:
@@ -89,6 +89,7 @@ def test_a_recording_under_an_address_space_limit_refuses_photos_by_name():
         shutil.rmtree(out, ignore_errors=True)
 
 
+@posix_only("an address-space limit (RLIMIT_AS) is POSIX's; Windows limits a process's memory through job objects")
 def test_the_live_show_under_an_address_space_limit_names_the_pictures_it_refuses():
     prefix = ("prlimit", "--as=%d" % (3 * GiB // 2), "--")
     args = ("--media", os.path.join(big_card(), "media"))
@@ -130,6 +131,7 @@ def memory_cgroup():
     return None, "no writable memory cgroup (v1 memory controller or v2 with memory in subtree_control)"
 
 
+@posix_only("a memory cgroup is Linux's")
 def test_a_recording_in_a_small_memory_cgroup_refuses_photos_by_name_and_is_not_killed():
     found, reason = memory_cgroup()
     if not found:

@@ -10,8 +10,10 @@ import signal
 import subprocess
 import tempfile
 
-from harness import (BINARY, BOX_HELPER, Failure, Show, box_window, boxes_captioned, check, find_box, main,
-                     make_media_folder, run, wait_for)
+from harness import (BINARY, BOX_HELPER, ON_WINE, Failure, Show, box_window, boxes_captioned, check, find_box, main,
+                     make_media_folder, posix_only, run, wait_for)
+
+HELPER_IS_LINUX_ONLY = "the box helper is a Linux process; on Windows the show draws SDL's box in its own process"
 
 # Variables that read like a request to be a message box; the show heeds none of them.
 BOX_MARKERS = ("DARORAD_SHOW_MESSAGE_BOX",)
@@ -27,7 +29,10 @@ def without_markers():
 
 
 def box_processes():
-    """Ids of the live processes running the helper's file: helpers and the children that draw their boxes."""
+    """Ids of the live processes running the helper's file: helpers and the children that draw their boxes
+    (none on Windows, where the show draws its boxes itself)."""
+    if ON_WINE:
+        return []
     helper = os.path.realpath(BOX_HELPER)
     found = []
     for entry in os.listdir("/proc"):
@@ -89,6 +94,7 @@ def read_line(stream, timeout):
     return stream.readline().decode().strip()
 
 
+@posix_only(HELPER_IS_LINUX_ONLY)
 def test_a_signal_to_the_helper_ends_it_and_its_box_and_nothing_else():
     # The helper started by hand from a shell that leads a session of its own: whatever ends the helper, the
     # shell goes on and says how the helper ended. The text is longer than a pipe holds at once.
@@ -128,7 +134,7 @@ def test_the_box_goes_when_the_show_is_killed():
             with Show(folder=folder) as show:
                 find_box("BMP Unit", timeout=30, show=show)
                 drawing = [pid for pid, _ in box_processes()]
-                check(drawing, "no process of the helper while the box is up")
+                check(drawing or ON_WINE, "no process of the helper while the box is up")
                 kill(show.process.pid)
                 show.process.wait(10)
                 wait_for(lambda: box_window("BMP Unit") is None, 20, "the box to go when %s was killed" % what)
@@ -138,6 +144,7 @@ def test_the_box_goes_when_the_show_is_killed():
         shutil.rmtree(folder, ignore_errors=True)
 
 
+@posix_only(HELPER_IS_LINUX_ONLY)
 def test_without_the_helper_boxes_go_to_standard_error_and_the_show_goes_on():
     folder = make_media_folder()
     programs = tempfile.mkdtemp(prefix="darorad-alone-")

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """darorad --record, the real program with DISPLAY unset: requests it refuses, media problems, several
-recordings of one request made at once, termination requests and write failures, and a browser playing the result.
+recordings of one request made at once, termination requests and write failures, long paths, and a browser
+playing the result. Under wine the recording draws in a hidden window of wine's X11 driver: DISPLAY stays.
 """
-import fcntl
 import os
 import re
 import resource
@@ -14,7 +14,8 @@ import tempfile
 import time
 
 import browser
-from harness import BINARY, Failure, check, main, make_media_folder, wait_for
+from harness import (BINARY, CONSOLE_CONTROL, ON_WINE, Failure, check, command, console_event, host_path, main,
+                     make_media_folder, posix_only, wait_for, windows_only)
 
 MEDIA = None  # the default media, made once for all the tests
 SCRATCH = []  # folders the tests made, removed at the end
@@ -35,13 +36,14 @@ def media():
 
 def environment():
     env = dict(os.environ)
-    env.pop("DISPLAY", None)
-    env.pop("WAYLAND_DISPLAY", None)
+    if not ON_WINE:
+        env.pop("DISPLAY", None)
+        env.pop("WAYLAND_DISPLAY", None)
     return env
 
 
 def record(args, folder=None, timeout=120, preexec_fn=None):
-    return subprocess.run([BINARY, "--record"] + args, cwd=folder or media(), env=environment(),
+    return subprocess.run(command([BINARY, "--record"] + args), cwd=folder or media(), env=environment(),
                           capture_output=True, text=True, timeout=timeout, preexec_fn=preexec_fn)
 
 
@@ -97,7 +99,7 @@ def test_recordings_of_one_request_made_at_once_are_equal():
     out = scratch()
     for ending in ("mp4", "webm", "mkv"):
         paths = [os.path.join(out, "%d.%s" % (run, ending)) for run in range(4)]
-        runs = [subprocess.Popen([BINARY, "--record", path, "--size", "192x108", "--fps", "30", "--length", "2"],
+        runs = [subprocess.Popen(command([BINARY, "--record", path, "--size", "192x108", "--fps", "30", "--length", "2"]),
                                  cwd=media(), env=environment(), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                  text=True) for path in paths]
         for path, run in zip(paths, runs):
@@ -114,26 +116,36 @@ def test_recordings_of_one_request_made_at_once_are_equal():
 
 def interrupt(path, sig, length="600"):
     """Starts a long recording to `path`, sends `sig` once it is recording; (exit status, seconds it took
-    to end, standard error)."""
+    to end, standard error). A `sig` that is a string is a console control event (Windows, "c" for
+    Ctrl+C): the recording is started by console-control, which sends it."""
     errors = open(os.path.join(scratch(), "err"), "w+")
-    process = subprocess.Popen([BINARY, "--record", path, "--size", "320x180", "--length", length],
-                               cwd=media(), env=environment(), stdout=subprocess.DEVNULL, stderr=errors)
+    starter = [CONSOLE_CONTROL] if isinstance(sig, str) else []
+    process = subprocess.Popen(command(starter + [BINARY, "--record", path, "--size", "320x180", "--length", length]),
+                               cwd=media(), env=environment(), stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                               stderr=errors)
     try:
         def recording():
             check(process.poll() is None, "ended early: " + open(errors.name).read())
             return "recording:" in open(errors.name).read()
         wait_for(recording, 60, "the progress line")
         sent = time.monotonic()
-        process.send_signal(sig)
+        if starter:
+            console_event(process, sig)
+        else:
+            process.send_signal(sig)
         code = process.wait(timeout=30)
         took = time.monotonic() - sent
     finally:
-        if process.poll() is None:
+        process.stdin.close()  # console-control ends the recording when its input ends
+        try:
+            process.wait(20 if starter and process.poll() is None else 0)
+        except subprocess.TimeoutExpired:
             process.kill()
             process.wait()
     return code, took, open(errors.name).read()
 
 
+@posix_only("POSIX signals; on Windows Ctrl+C in the console (its own case)")
 def test_termination_requests_stop_promptly_and_leave_nothing():
     out = scratch()
     earlier = os.path.join(out, "kept.webm")
@@ -150,6 +162,35 @@ def test_termination_requests_stop_promptly_and_leave_nothing():
     check(open(earlier).read() == "an earlier recording", "the earlier file was changed")
 
 
+@windows_only
+def test_ctrl_c_stops_a_recording_and_leaves_nothing():
+    # Ctrl+C counts as SIGINT; an earlier file of the name stays as it was.
+    out = scratch()
+    earlier = os.path.join(out, "kept.webm")
+    with open(earlier, "w") as f:
+        f.write("an earlier recording")
+    for target in ("card.mp4", "kept.webm", "card.mkv"):
+        code, took, errors = interrupt(os.path.join(out, target), "c")
+        check(code == 130, "Ctrl+C: exit %d, not 130: %s" % (code, errors))
+        check(took < 5, "Ctrl+C: took %.1f s to stop" % took)
+        check("recording stopped (SIGINT); " in errors, errors)
+        check(leftovers(out) == ["kept.webm"], "Ctrl+C during %s left %s" % (target, leftovers(out)))
+    check(open(earlier).read() == "an earlier recording", "the earlier file was changed")
+
+
+def test_a_recording_into_a_deep_folder():
+    # A path well beyond Windows' old limit of 260 characters, in folders with accented names.
+    out = scratch()
+    deep = os.path.join(out, *(["carpeta-año-" + "x" * 120] * 4))
+    os.makedirs(deep)
+    path = os.path.join(deep, "tarjeta.webm")
+    check(len(host_path(path)) > 500, "the path is only %d long" % len(host_path(path)))
+    result = record([path, "--size", "192x108", "--fps", "30", "--length", "2"])
+    check(result.returncode == 0, "exit %d: %s" % (result.returncode, result.stderr))
+    check(sorted(os.listdir(deep)) == ["tarjeta.webm"], "left %s" % os.listdir(deep))
+    check(len(framemd5(path)) > 30, "the recording does not decode")
+
+
 def partials(folder):
     return sorted(n for n in os.listdir(folder) if n.endswith(".partial"))
 
@@ -163,24 +204,29 @@ def test_a_killed_recording_does_not_hinder_the_next_and_its_leftovers_go():
     check(all(re.fullmatch(r"\.card\.mp4\.[0-9a-f]{16}\.partial", n) for n in leftovers(out)),
           "left %s" % leftovers(out))
 
-    # A partial that a killed recorder left, and one that a running recorder holds locked.
+    # A partial that a killed recorder left, and one that a running recorder holds locked (flock on
+    # Linux; on Windows the recorder's handle, which a process here cannot hold: left out under wine).
     stale = os.path.join(out, ".card.mp4.0123456789abcdef.partial")
     held = os.path.join(out, ".card.mp4.fedcba9876543210.partial")
-    for name in (stale, held):
+    for name in (stale,) if ON_WINE else (stale, held):
         with open(name, "wb") as f:
             f.write(b"\0" * 100000)
-    holder = open(held, "rb")
-    fcntl.flock(holder, fcntl.LOCK_EX)
+    holder = None if ON_WINE else open(held, "rb")
+    if holder:
+        import fcntl
+        fcntl.flock(holder, fcntl.LOCK_EX)
     try:
         for run in range(2):  # the same name again and again, as in a container where every run has one pid
             result = record([path, "--size", "192x108", "--fps", "30", "--length", "1"])
             check(result.returncode == 0, "run %d: exit %d: %s" % (run, result.returncode, result.stderr))
-            check(partials(out) == [os.path.basename(held)], "run %d left %s" % (run, partials(out)))
+            still_held = [] if ON_WINE else [os.path.basename(held)]
+            check(partials(out) == still_held, "run %d left %s" % (run, partials(out)))
             progress = [line for line in result.stderr.splitlines() if line.startswith("recording:")]
             check(progress and "frames/s" not in progress[0] and "left" not in progress[0],
                   "a rate before any was measured: %r" % result.stderr)
     finally:
-        holder.close()
+        if holder:
+            holder.close()
     check(os.path.getsize(path) > 1000, "no recording at %s" % path)
 
 
@@ -190,7 +236,7 @@ def test_a_closed_standard_error_does_not_stop_a_recording():
     read_end, write_end = os.pipe()
     os.close(read_end)  # every write to standard error fails (EPIPE)
     try:
-        process = subprocess.run([BINARY, "--record", path, "--size", "192x108", "--fps", "30", "--length", "2"],
+        process = subprocess.run(command([BINARY, "--record", path, "--size", "192x108", "--fps", "30", "--length", "2"]),
                                  cwd=media(), env=environment(), stdout=subprocess.DEVNULL, stderr=write_end,
                                  timeout=120)
     finally:
@@ -203,15 +249,19 @@ def test_a_closed_standard_error_does_not_stop_a_recording():
 def test_unwritable_places_and_a_full_disk_are_reported_and_leave_nothing():
     out = scratch()
     os.mkdir(os.path.join(out, "folder.mkv"))
-    for path, says in ((os.path.join(out, "missing", "card.mp4"), "No such file or directory"),
+    # The system's words for a missing folder: wine's, or Windows' own.
+    missing = ("(Path not found|The system cannot find the path specified)" if ON_WINE
+               else "No such file or directory")
+    for path, says in ((os.path.join(out, "missing", "card.mp4"), missing),
                        (os.path.join(out, "folder.mkv"), "it is a folder")):
         result = record([path, "--size", "320x180", "--length", "1"])
         check(result.returncode == 1, "%s: exit %d: %s" % (path, result.returncode, result.stderr))
-        check("cannot write %s: %s" % (path, says) in result.stderr, result.stderr)
+        check(re.search("cannot write %s: %s" % (re.escape(host_path(path)), says), result.stderr), result.stderr)
 
     # Writes failing part-way through, as on a full disk (a file size limit, so they fail with EFBIG),
-    # whether SIGXFSZ was ignored by the caller or not.
-    for ignored in (True, False):
+    # whether SIGXFSZ was ignored by the caller or not. Under wine the write fails as Windows reports
+    # it (wine gives EFBIG as an invalid argument); SIGXFSZ would end wine itself.
+    for ignored in (True,) if ON_WINE else (True, False):
         def limit_file_size():
             signal.signal(signal.SIGXFSZ, signal.SIG_IGN if ignored else signal.SIG_DFL)
             resource.setrlimit(resource.RLIMIT_FSIZE, (200 * 1024, resource.RLIM_INFINITY))
@@ -219,10 +269,12 @@ def test_unwritable_places_and_a_full_disk_are_reported_and_leave_nothing():
         result = record([path, "--size", "320x180", "--length", "20"], preexec_fn=limit_file_size)
         check(result.returncode == 1, "SIGXFSZ ignored %s: exit %d: %s" % (ignored, result.returncode,
                                                                           result.stderr))
-        check("cannot write %s: File too large" % path in result.stderr, result.stderr)
+        reason = "Invalid argument" if ON_WINE else "File too large"
+        check("cannot write %s: %s" % (host_path(path), reason) in result.stderr, result.stderr)
         check(leftovers(out) == ["folder.mkv"], "left %s" % leftovers(out))
 
 
+@posix_only("a FIFO and a symbolic link at the name: Windows has no FIFOs, and its links need privileges")
 def test_only_a_regular_file_at_the_name_is_replaced():
     out = scratch()
     fifo = os.path.join(out, "card.mp4")
@@ -263,6 +315,7 @@ if __name__ == "__main__":
     try:
         main([test_refused_requests, test_media_problems_go_to_standard_error_and_nothing_is_recorded,
               test_recordings_of_one_request_made_at_once_are_equal, test_termination_requests_stop_promptly_and_leave_nothing,
+              test_ctrl_c_stops_a_recording_and_leaves_nothing, test_a_recording_into_a_deep_folder,
               test_a_killed_recording_does_not_hinder_the_next_and_its_leftovers_go,
               test_a_closed_standard_error_does_not_stop_a_recording,
               test_unwritable_places_and_a_full_disk_are_reported_and_leave_nothing,

@@ -13,7 +13,7 @@ import subprocess
 import time
 
 import browser
-from harness import BINARY, check, main
+from harness import BINARY, CONSOLE_CONTROL, ON_WINE, check, command, main
 from record_test import environment, media, record, scratch
 
 
@@ -56,9 +56,10 @@ def card_gone_ms(fps, height, last_line=12):
 
 
 def chosen_length(args):
-    """Starts a recording and reads the length it says it chose, then stops it."""
-    process = subprocess.Popen([BINARY, "--record"] + args, cwd=media(), env=environment(),
-                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    """Starts a recording and reads the length it says it chose, then stops it (Ctrl+C on Windows)."""
+    starter = [CONSOLE_CONTROL] if ON_WINE else []
+    process = subprocess.Popen(command(starter + [BINARY, "--record"] + args), cwd=media(), env=environment(),
+                               stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     try:
         deadline = time.monotonic() + 120
         while time.monotonic() < deadline:
@@ -69,7 +70,11 @@ def chosen_length(args):
                 return int(found.group(1)) * 60 + int(found.group(2)) + int(found.group(3)) / 10
         raise AssertionError("no length named within 120 s")
     finally:
-        process.send_signal(signal.SIGINT)
+        if starter:
+            process.stdin.write("c\n")
+            process.stdin.flush()
+        else:
+            process.send_signal(signal.SIGINT)
         process.communicate(timeout=60)
 
 

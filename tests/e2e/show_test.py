@@ -9,8 +9,8 @@ import subprocess
 import tempfile
 import time
 
-from harness import (Failure, Screenshot, Show, box_window, check, dismiss_box, fast_clock_env, find_box, main,
-                     make_media_folder, run, wait_for)
+from harness import (ON_WINE, Failure, Screenshot, Show, box_window, check, dismiss_box, fast_clock_env, find_box,
+                     main, make_media_folder, run, wait_for)
 
 GREETING_LINES = ["Tulumbo", "quiere", "una feliz navidad", "------------------", "Credits:", "Halcon Rojo",
                   "Tio Nevado", "Raton Veloz", "Mago", "Lobo Gris", "Buho", "Mano de Hierro", "Y TU!!!"]
@@ -19,7 +19,9 @@ SWAY_CENTRE, SWAY_HALF = 200, 30  # a line starts at x = centre + half * sin(ms 
 SWAY_LAG = 0.3             # radians each line lags behind the line above it
 SCROLLER_FROM_MS = 103100  # the lines are drawn only after this show time
 SEARCH_X = (100, 400)      # where a line's first inked column is looked for
-FAST = 10                  # the fast clock's rate
+# The fast clock's rate. The scroller moves a step a frame, so its lines rise with the frames drawn: under
+# wine, whose frames come slower on a busy machine, the clock runs slower to leave them as many.
+FAST = 4 if ON_WINE else 10
 
 # The boxes of a start-up with a missing die face, three photos and no module, in the order they come.
 BROKEN_MEDIA_BOXES = ["BMP Unit", "Darorad", "Sound"]

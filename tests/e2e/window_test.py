@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The running window: covers the screen, caption and frame rate, pause and resume, Escape, signals."""
+"""The running window: covers the screen, caption and frame rate, pause and resume, Escape, the window's
+close, and termination requests (signals on Linux, console control events on Windows)."""
 import os
 import re
 import shutil
@@ -7,8 +8,10 @@ import signal
 import subprocess
 import time
 
+from faults_support import close_window
 from harness import (BINARY, BOX_CAPTIONS, CAPTION, OtherApplication, Screenshot, Show, check, dismiss_box, find_box,
-                     main, make_media_folder, run, screen_size, start_through_boxes, wait_for)
+                     main, make_media_folder, posix_only, run, screen_size, start_through_boxes, wait_for,
+                     windows_only)
 
 
 def test_window_covers_screen_and_caption_counts():
@@ -194,6 +197,7 @@ def test_other_keys_do_nothing_and_escape_with_modifier_closes():
         check(show.wait_exit() == 0, "exit code %s" % show.process.returncode)
 
 
+@posix_only("POSIX signals; on Windows Ctrl+C in the console and the window's close end the show")
 def test_sigterm_sigint_and_sighup_run_the_teardown_and_exit_zero():
     for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         with Show() as show:
@@ -210,6 +214,33 @@ def test_window_manager_close_exits_zero():
         check(code == 0, "exit code %s" % code)
 
 
+def test_the_window_close_ends_the_show():
+    # The close a task bar or the title bar's button asks for: the show ends as on Escape, with its
+    # teardown, and in a window as well as full screen.
+    for args in ([], ["--window", "640x400"]):
+        with Show(args=args) as show:
+            show.find_window()
+            _, start = show.caption()
+            wait_for(lambda: show.caption()[1] > start + 300, 10, "the show's clock to advance")
+            close_window(show.window)
+            code = show.wait_exit()
+            check(code == 0, "exit code %s after the close of the window %s" % (code, args))
+            check(show.error_output() == "", "standard error: %r" % show.error_output())
+
+
+@windows_only
+def test_ctrl_c_in_the_console_ends_the_show():
+    # Ctrl+C in the console the show was started from: the teardown, then exit code 0.
+    with Show(console=True) as show:
+        show.find_window(timeout=60)
+        _, start = show.caption()
+        wait_for(lambda: show.caption()[1] > start + 300, 10, "the show's clock to advance")
+        show.console_event("c")
+        code = show.wait_exit()
+        check(code == 0, "exit code %s after Ctrl+C; standard error %r" % (code, show.error_output()))
+
+
+@posix_only("an X display the environment names; a Windows program always has its desktop")
 def test_no_display_is_a_clear_error():
     # With XDG_RUNTIME_DIR unset too, as in a plain SSH session or a container: nothing but the program's
     # own lines on standard error.
@@ -222,6 +253,7 @@ def test_no_display_is_a_clear_error():
         check(not others, "without %s, lines not from the program: %r" % (", ".join(drop), others))
 
 
+@posix_only("ALSA and XDG_RUNTIME_DIR are Linux's")
 def test_looking_for_a_sound_device_writes_nothing_of_its_own():
     # ALSA looked for directly, XDG_RUNTIME_DIR unset: on a machine without a sound card the libraries
     # would write their own lines; only the program's own (its name, or a box's caption) may come.
@@ -248,5 +280,7 @@ if __name__ == "__main__":
           test_other_keys_do_nothing_and_escape_with_modifier_closes,
           test_sigterm_sigint_and_sighup_run_the_teardown_and_exit_zero,
           test_window_manager_close_exits_zero,
+          test_the_window_close_ends_the_show,
+          test_ctrl_c_in_the_console_ends_the_show,
           test_no_display_is_a_clear_error,
           test_looking_for_a_sound_device_writes_nothing_of_its_own])
