@@ -17,11 +17,12 @@ TEXTURES = ["Dado-1.jpg", "flare.jpg", "Dado-2.jpg", "Dado-3.jpg", "Dado-4.jpg",
 
 
 def slow_media_folder(scratch):
-    """The default media with every JPEG texture and the nine photos one 48-megapixel picture of noise
-    (which compresses badly, so each takes about a second to decode and to build its mipmaps): some
-    seventeen seconds of decoding spread over the workers."""
+    """The default media with every JPEG texture and the nine photos one 48-megapixel progressive JPEG
+    of noise (which compresses badly and is decoded scan by scan, so each takes a second or more to
+    decode): some 25 seconds of decoding spread over the workers, seven seconds of start-up on fifteen
+    processors, since decoding overlaps the making of the window."""
     big = os.path.join(scratch, "noise.jpg")
-    convert(["-size", "8000x6000", "xc:gray", "+noise", "Random", "-quality", "90", big])
+    convert(["-size", "8000x6000", "xc:gray", "+noise", "Random", "-quality", "90", "-interlace", "JPEG", big])
     folder = make_media_folder()
     photos = os.path.join(folder, "media", "fotos")
     shutil.rmtree(photos)
