@@ -1,22 +1,17 @@
 #include "platform/System.h"
 
-#include <SDL.h>
 #include <X11/Xlib.h>
 #include <sched.h>
 #include <signal.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <thread>
 
-#include "platform/QuitRequest.h"
 #include "platform/SignalChain.h"
 
 namespace platform {
-
-void ShowCursor(bool visible) {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
-}
 
 bool ScreenSaverEnabled() {
   Display* display = XOpenDisplay(nullptr);
@@ -25,14 +20,6 @@ bool ScreenSaverEnabled() {
   XGetScreenSaver(display, &timeout, &interval, &blanking, &exposures);
   XCloseDisplay(display);
   return timeout != 0;
-}
-
-void SetScreenSaverActive(bool active) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-  if (active)
-    SDL_EnableScreenSaver();
-  else
-    SDL_DisableScreenSaver();
 }
 
 namespace {
@@ -67,14 +54,6 @@ void AcceptTerminationRequests() {
   const sigset_t set = TerminationSignals();
   WatchTerminationSignals(set);  // long work hears of them too, not only the event loop
   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-}
-
-bool QuitPending() {
-  if (SDL_WasInit(SDL_INIT_EVENTS)) {
-    SDL_PumpEvents();
-    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) RequestQuit();
-  }
-  return QuitRequested();
 }
 
 int TakeTerminationRequest() {

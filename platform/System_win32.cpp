@@ -15,21 +15,9 @@
 
 namespace platform {
 
-void ShowCursor(bool visible) {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
-}
-
 bool ScreenSaverEnabled() {
   BOOL active = FALSE;
   return SystemParametersInfoW(SPI_GETSCREENSAVEACTIVE, 0, &active, 0) && active;
-}
-
-void SetScreenSaverActive(bool active) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-  if (active)
-    SDL_EnableScreenSaver();
-  else
-    SDL_DisableScreenSaver();
 }
 
 namespace {
@@ -91,14 +79,6 @@ void HoldTerminationRequests() {
 void AcceptTerminationRequests() {
   accepting.store(true);
   if (heldRequest.exchange(0) != 0) OnConsoleControl(CTRL_C_EVENT);
-}
-
-bool QuitPending() {
-  if (SDL_WasInit(SDL_INIT_EVENTS)) {
-    SDL_PumpEvents();
-    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) RequestQuit();
-  }
-  return QuitRequested();
 }
 
 int TakeTerminationRequest() { return heldRequest.exchange(0); }
