@@ -1,6 +1,6 @@
 // An OpenGL compatibility context with no window and no display: EGL on Mesa's surfaceless platform (the
-// device platform where only that is offered, as with a GPU vendor's own EGL), drawing into a framebuffer
-// object of a fixed size with RGBA8 colour and a 32-bit depth buffer (24-bit where 32 is not offered).
+// device platform where only that is offered, as with a GPU vendor's own EGL), drawing into framebuffer
+// objects of a fixed size with RGBA8 colour and a 32-bit depth buffer (24-bit where 32 is not offered).
 // Works with DISPLAY unset, over SSH and in CI. On Windows: WGL in a hidden window of its own, the
 // framebuffer objects taken from the driver (Windows' own OpenGL 1.1 without a driver has none: Create
 // fails).
@@ -54,7 +54,7 @@ class OffscreenContext {
   void* display_ = nullptr;
   void* context_ = nullptr;
   unsigned framebuffer_ = 0, colour_ = 0, depth_ = 0;  // the framebuffer drawn into
-  // Linux: the other framebuffer of the pair, which holds the picture read back next.
+  // Linux: the other framebuffer of the pair, which holds the picture kept last.
   unsigned spareFramebuffer_ = 0, spareColour_ = 0;
   // Windows: the pixel buffers that pictures are read into, and the one filled next.
   unsigned pixelBuffers_[2] = {0, 0};
