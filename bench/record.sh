@@ -120,9 +120,9 @@ for cores in "${core_counts[@]}"; do
     cpu_ratio=$(echo "${cpu[record]} / (${cpu[draw]} + ${cpu[encode]})" | bc -l)
     ratios+=("$ratio") floors+=("$floor") record_walls+=("${wall[record]}") draw_walls+=("${wall[draw]}")
     encode_walls+=("${wall[encode]}")
-    # The floor on these cores when no other work takes them: each half alone then keeps them all busy
-    # (its wall time its processor time over the cores), so the ratio cannot be below the recording's
-    # processor time over the larger half's.
+    # The floor on these cores, free of other work, if each half alone kept them all busy (its wall time
+    # then its processor time over the cores): the recording's processor time over the larger half's.
+    # Where a half alone leaves cores idle (its threads too few), the true floor is lower.
     larger_cpu=$(echo "if (${cpu[draw]} > ${cpu[encode]}) ${cpu[draw]} else ${cpu[encode]}" | bc -l)
     busy_floor=$(echo "${cpu[record]} / $larger_cpu" | bc -l)
     record_cpus+=("${cpu[record]}") draw_cpus+=("${cpu[draw]}") encode_cpus+=("${cpu[encode]}")
@@ -137,8 +137,9 @@ for cores in "${core_counts[@]}"; do
   echo "  $cores cores: recording / slower of drawing and encoding: $(stats "${ratios[@]}") (goal at most 1.15);" \
     "its floor from the halves' processor time: $(stats "${floors[@]}")"
   echo "  processor time: record $(stats "${record_cpus[@]}") s; draw $(stats "${draw_cpus[@]}") s;" \
-    "encode $(stats "${encode_cpus[@]}") s; on $cores cores kept free of other work, where each half alone keeps" \
-    "them busy, the ratio cannot be below the recording's processor time over the larger half's: $(stats "${busy_floors[@]}")"
+    "encode $(stats "${encode_cpus[@]}") s; if each half alone kept all $cores cores busy, on cores free of other" \
+    "work the ratio could not be below the recording's processor time over the larger half's:" \
+    "$(stats "${busy_floors[@]}")"
 done
 rm -rf "$work/raw"
 
