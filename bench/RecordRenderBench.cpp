@@ -1,5 +1,5 @@
 // The frames of a recording drawn and read back exactly as `darorad --record` draws them (the same show
-// start-up, sound, levels and pixel-buffer read-back), with no encoding. Prints the wall time of the
+// start-up, sound, levels and read-back), with no encoding. Prints the wall time of the
 // frames. With RAW_DIR it also writes them, for encoding on their own: RAW_DIR/frames.rgba (RGBA, bottom
 // row first, one picture after another) and RAW_DIR/sound.f32 (interleaved stereo float at 48 kHz).
 //

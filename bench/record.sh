@@ -12,7 +12,8 @@
 # median and range of the recording's time over the slower of drawing and encoding, with the floor of
 # that ratio on those cores (the two halves' processor time spread over all of them: the ratio cannot be
 # lower, however well they overlap) and the recording's processor time over the sum of the halves'
-# ("cpu ratio"). At the end the live show runs in Xvfb at the same size for as long, for its peak memory
+# ("cpu ratio"), and the processor times, with the floor they give on cores that no other work takes.
+# At the end the live show runs in Xvfb at the same size for as long, for its peak memory
 # against the recording's.
 # The raw frames take WIDTH x HEIGHT x 4 bytes each (3 GB for the default) in a temporary folder under
 # TMPDIR.
@@ -97,10 +98,12 @@ record_peak_max=0
 orders=("record draw encode" "draw encode record" "encode record draw")
 for cores in "${core_counts[@]}"; do
   pin=(taskset -c "0-$((cores - 1))")
-  ratios=() floors=() record_walls=() draw_walls=() encode_walls=()
+  ratios=() floors=() record_walls=() draw_walls=() encode_walls=() record_cpus=() draw_cpus=() encode_cpus=()
+  busy_floors=()
   echo
   echo "pinned to $cores cores (${pin[*]}):"
-  printf '  %5s %9s %9s %9s %12s %8s %8s %9s\n' round record draw encode "record peak" ratio floor "cpu ratio"
+  printf '  %5s %9s %9s %9s %12s %8s %8s %9s   %s\n' round record draw encode "record peak" ratio floor "cpu ratio" \
+    "processor time: record, draw, encode"
   for round in $(seq 1 "$rounds"); do
     declare -A wall=() cpu=()
     for step in ${orders[$(((round - 1) % 3))]}; do
@@ -117,14 +120,26 @@ for cores in "${core_counts[@]}"; do
     cpu_ratio=$(echo "${cpu[record]} / (${cpu[draw]} + ${cpu[encode]})" | bc -l)
     ratios+=("$ratio") floors+=("$floor") record_walls+=("${wall[record]}") draw_walls+=("${wall[draw]}")
     encode_walls+=("${wall[encode]}")
-    printf '  %5d %8.2fs %8.2fs %8.2fs %9d MB %8.2f %8.2f %9.2f\n' "$round" "${wall[record]}" "${wall[draw]}" \
-      "${wall[encode]}" "$record_peak" "$ratio" "$floor" "$cpu_ratio"
+    # The floor on these cores, free of other work, if each half alone kept them all busy (its wall time
+    # then its processor time over the cores): the recording's processor time over the larger half's.
+    # Where a half alone leaves cores idle (its threads too few), the true floor is lower.
+    larger_cpu=$(echo "if (${cpu[draw]} > ${cpu[encode]}) ${cpu[draw]} else ${cpu[encode]}" | bc -l)
+    busy_floor=$(echo "${cpu[record]} / $larger_cpu" | bc -l)
+    record_cpus+=("${cpu[record]}") draw_cpus+=("${cpu[draw]}") encode_cpus+=("${cpu[encode]}")
+    busy_floors+=("$busy_floor")
+    printf '  %5d %8.2fs %8.2fs %8.2fs %9d MB %8.2f %8.2f %9.2f   %.1f s, %.1f s, %.1f s\n' "$round" "${wall[record]}" \
+      "${wall[draw]}" "${wall[encode]}" "$record_peak" "$ratio" "$floor" "$cpu_ratio" "${cpu[record]}" "${cpu[draw]}" \
+      "${cpu[encode]}"
     unset wall cpu
   done
   echo "  record $(stats "${record_walls[@]}") s; draw $(stats "${draw_walls[@]}") s;" \
     "encode $(stats "${encode_walls[@]}") s"
   echo "  $cores cores: recording / slower of drawing and encoding: $(stats "${ratios[@]}") (goal at most 1.15);" \
     "its floor from the halves' processor time: $(stats "${floors[@]}")"
+  echo "  processor time: record $(stats "${record_cpus[@]}") s; draw $(stats "${draw_cpus[@]}") s;" \
+    "encode $(stats "${encode_cpus[@]}") s; if each half alone kept all $cores cores busy, on cores free of other" \
+    "work the ratio could not be below the recording's processor time over the larger half's:" \
+    "$(stats "${busy_floors[@]}")"
 done
 rm -rf "$work/raw"
 

@@ -74,46 +74,46 @@ bool OffscreenContext::Init(std::string& error) {
     return false;
   }
 
-  glGenFramebuffers(1, &framebuffer_);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glGenRenderbuffers(1, &colour_);
-  glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+  // Two framebuffers that take turns (see BeginReadBack), each with a colour buffer of its own and both
+  // with the one depth buffer: each picture clears its depth before it is drawn.
   glGenRenderbuffers(1, &depth_);
+  for (auto [framebuffer, colour] : {std::pair{&spareFramebuffer_, &spareColour_}, std::pair{&framebuffer_, &colour_}}) {
+    glGenRenderbuffers(1, colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, *colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glGenFramebuffers(1, framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, *framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, *colour);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+  }
   glBindRenderbuffer(GL_RENDERBUFFER, depth_);
   // The window asks for 32-bit depth first and takes 24 when that is all there is; so does this.
+  bool complete = false;
   for (const auto& [format, bits] : {std::pair{GL_DEPTH_COMPONENT32, 32}, std::pair{GL_DEPTH_COMPONENT24, 24}}) {
     while (glGetError() != GL_NO_ERROR) {
     }
     glRenderbufferStorage(GL_RENDERBUFFER, format, width_, height_);
     if (glGetError() != GL_NO_ERROR) continue;
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    complete = true;
+    for (unsigned framebuffer : {spareFramebuffer_, framebuffer_}) {
+      glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+      complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    if (complete) {
       depthBits_ = bits;
       break;
     }
   }
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  if (depthBits_ == 0) {
+  if (!complete) {
     error = "no complete " + std::to_string(width_) + "x" + std::to_string(height_) +
             " framebuffer with a depth buffer (the size may exceed what the OpenGL driver renders)";
     return false;
   }
-  glDrawBuffer(GL_COLOR_ATTACHMENT0);
-  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  // framebuffer_, bound last, is drawn into first.
   glViewport(0, 0, width_, height_);
-
-  glGenBuffers(2, pixelBuffers_);
-  for (unsigned buffer : pixelBuffers_) {
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
-    glBufferData(GL_PIXEL_PACK_BUFFER, GLsizeiptr(FrameBytes()), nullptr, GL_STREAM_READ);
-  }
-  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-  if (glGetError() != GL_NO_ERROR) {
-    error = "no memory for the read-back of a " + std::to_string(width_) + "x" + std::to_string(height_) + " picture";
-    return false;
-  }
   return true;
 }
 
@@ -121,10 +121,10 @@ OffscreenContext::~OffscreenContext() {
   if (!context_) return;
   if (eglGetCurrentContext() == context_) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteBuffers(2, pixelBuffers_);
-    glDeleteRenderbuffers(1, &colour_);
+    const unsigned framebuffers[] = {framebuffer_, spareFramebuffer_}, colours[] = {colour_, spareColour_};
+    glDeleteFramebuffers(2, framebuffers);
+    glDeleteRenderbuffers(2, colours);
     glDeleteRenderbuffers(1, &depth_);
-    glDeleteFramebuffers(1, &framebuffer_);
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   }
   eglDestroyContext(display_, context_);
@@ -140,26 +140,29 @@ std::vector<uint8_t> OffscreenContext::ReadPixels() const {
   return pixels;
 }
 
-// RGBA rows are whole multiples of 4 bytes, so any pack alignment gives rows without gaps.
+// A read-back is a synchronous glReadPixels into the caller's memory, the one copy the picture takes.
+// What overlaps is the drawing: the driver finishes the picture kept aside while the next is drawn into
+// the other framebuffer. (Through a pixel buffer, Mesa's software renderer copies each picture twice and
+// waits for it at the copy all the same.)
 void OffscreenContext::BeginReadBack() {
   assert(openReads_ < 2 && "finish a read-back before beginning a third");
-  glBindBuffer(GL_PIXEL_PACK_BUFFER, pixelBuffers_[nextRead_]);
-  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-  nextRead_ = 1 - nextRead_;
+  glFlush();
+  std::swap(framebuffer_, spareFramebuffer_);
+  std::swap(colour_, spareColour_);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   ++openReads_;
 }
 
+// RGBA rows are whole multiples of 4 bytes, so any pack alignment gives rows without gaps.
 bool OffscreenContext::FinishReadBack(uint8_t* rgba) {
   assert(openReads_ > 0 && "FinishReadBack needs a BeginReadBack before it");
-  const int oldest = openReads_ == 2 ? nextRead_ : 1 - nextRead_;
-  glBindBuffer(GL_PIXEL_PACK_BUFFER, pixelBuffers_[oldest]);
-  const void* mapped = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY);
-  if (mapped) std::memcpy(rgba, mapped, FrameBytes());
-  const bool intact = mapped && glUnmapBuffer(GL_PIXEL_PACK_BUFFER) == GL_TRUE;
-  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  // With two open, the older waits in the framebuffer to be drawn into next.
+  const unsigned oldest = openReads_ == 2 ? framebuffer_ : spareFramebuffer_;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, oldest);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
   --openReads_;
-  return intact;
+  return true;
 }
 
 }  // namespace platform

@@ -101,7 +101,8 @@ struct Encoder::State {
   std::unique_ptr<AVCodecContext, CodecDeleter> video, audio;
   AVStream* videoStream = nullptr;
   AVStream* audioStream = nullptr;
-  std::unique_ptr<AVFrame, FrameDeleter> picture, sound;
+  std::unique_ptr<AVFrame, FrameDeleter> pictures[kPictureBuffers];  // converted, in the encoder's format
+  std::unique_ptr<AVFrame, FrameDeleter> sound;
   std::unique_ptr<AVFrame, FrameDeleter> rgba;  // the caller's picture, described for the conversion
   std::unique_ptr<AVPacket, PacketDeleter> packet;
   std::unique_ptr<SwsContext, ScaleDeleter> scale;
@@ -242,14 +243,17 @@ Encoder::Encoder(const std::string& path, const std::string& shownPath, Containe
   avcodec_parameters_from_context(s.audioStream->codecpar, audio);
   s.audioStream->time_base = audio->time_base;
 
-  s.picture.reset(av_frame_alloc());
+  for (auto& picture : s.pictures) {
+    picture.reset(av_frame_alloc());
+    if (!picture) s.Fail("out of memory", 0);
+    picture->format = video->pix_fmt;
+    picture->width = width;
+    picture->height = height;
+    if (const int error = av_frame_get_buffer(picture.get(), 0); error < 0) s.Fail("no memory for a picture", error);
+  }
   s.sound.reset(av_frame_alloc());
   s.packet.reset(av_packet_alloc());
-  if (!s.picture || !s.sound || !s.packet) s.Fail("out of memory", 0);
-  s.picture->format = video->pix_fmt;
-  s.picture->width = width;
-  s.picture->height = height;
-  if (const int error = av_frame_get_buffer(s.picture.get(), 0); error < 0) s.Fail("no memory for a picture", error);
+  if (!s.sound || !s.packet) s.Fail("out of memory", 0);
 
   // Accurate rounding and bit-exact arithmetic: the same conversion on every processor. Full-range RGB in,
   // BT.709 limited-range YUV out (the tags above say so); BGR0 for FFV1 is a plain reordering. The
@@ -312,9 +316,11 @@ void Encoder::State::Send(AVCodecContext* codec, AVStream* stream, const AVFrame
   }
 }
 
-void Encoder::AddPicture(const uint8_t* rgba) {
+// Only the converting thread uses the conversion and its description of the caller's picture.
+void Encoder::ConvertPicture(const uint8_t* rgba, int buffer) {
   State& s = *state_;
-  if (const int error = av_frame_make_writable(s.picture.get()); error < 0) s.Fail("no memory for a picture", error);
+  AVFrame* picture = s.pictures[buffer].get();
+  if (const int error = av_frame_make_writable(picture); error < 0) s.Fail("no memory for a picture", error);
   // The rows come bottom first: start at the last and step backwards, so the picture is upright.
   const int stride = s.width * 4;
   // The caller's bytes are lent to the conversion as a buffer that frees nothing, so it reads them in place.
@@ -323,11 +329,16 @@ void Encoder::AddPicture(const uint8_t* rgba) {
   if (!s.rgba->buf[0]) s.Fail("no memory for a picture", 0);
   s.rgba->data[0] = bytes + size_t(s.height - 1) * size_t(stride);
   s.rgba->linesize[0] = -stride;
-  const int converted = sws_scale_frame(s.scale.get(), s.picture.get(), s.rgba.get());
+  const int converted = sws_scale_frame(s.scale.get(), picture, s.rgba.get());
   av_buffer_unref(&s.rgba->buf[0]);
   if (converted < 0) s.Fail("the picture conversion failed", converted);
-  s.picture->pts = s.picturesAdded++;
-  s.Send(s.video.get(), s.videoStream, s.picture.get());
+}
+
+void Encoder::AddConverted(int buffer) {
+  State& s = *state_;
+  AVFrame* picture = s.pictures[buffer].get();
+  picture->pts = s.picturesAdded++;
+  s.Send(s.video.get(), s.videoStream, picture);
 }
 
 void Encoder::State::SendSoundFrames(bool flushAll) {

@@ -10,7 +10,8 @@
 // Sound is 48 kHz stereo. Every encoder and the muxer run with bit-exact flags and fixed thread counts,
 // so the same input gives the same file on every run.
 //
-// Not thread-safe: one thread makes all the calls.
+// Threads: one thread makes all the calls but ConvertPicture, which another thread may make at the same
+// time as the others (see there).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -48,7 +49,19 @@ class Encoder {
 
   // The next picture: width x height pixels as R, G, B, A bytes (A is not used), bottom row first, rows
   // without gaps. Its time is its index divided by the frame rate. Throws RecordError.
-  void AddPicture(const uint8_t* rgba);
+  void AddPicture(const uint8_t* rgba) {
+    ConvertPicture(rgba, 0);
+    AddConverted(0);
+  }
+
+  // AddPicture in two steps, so that converting one picture overlaps encoding the one before:
+  // ConvertPicture converts `rgba` (as for AddPicture) into the encoder's format in picture buffer
+  // `buffer` (0 to kPictureBuffers - 1); AddConverted(buffer) then adds it as the next picture. One
+  // thread may convert into a buffer while another adds the other buffer, the calls on each buffer taking
+  // turns. Both throw RecordError.
+  static constexpr int kPictureBuffers = 2;
+  void ConvertPicture(const uint8_t* rgba, int buffer);
+  void AddConverted(int buffer);
 
   // The next stretch of sound: `frames` frames of interleaved stereo float samples at kAudioRate, nominally
   // -1..1. Throws RecordError.

@@ -28,13 +28,19 @@ float PictureFadeGain(int64_t frame, int64_t frames, int fps) {
   return float(std::clamp(double(frames - 1 - frame) / double(fadeFrames), 0.0, 1.0));
 }
 
+// Byte by byte in blocks of four pixels, which the compiler turns into a few vector instructions; A's
+// weight of 256 leaves it as it is.
 void FadePicture(uint8_t* rgba, size_t pixels, float gain) {
-  const uint32_t weight = uint32_t(std::lrint(std::clamp(gain, 0.0f, 1.0f) * 256));
+  const uint16_t weight = uint16_t(std::lrint(std::clamp(gain, 0.0f, 1.0f) * 256));
   if (weight >= 256) return;
-  for (size_t i = 0; i < pixels; ++i) {
-    uint8_t* p = rgba + 4 * i;
-    for (int c = 0; c < 3; ++c) p[c] = uint8_t((p[c] * weight + 128) >> 8);
-  }
+  constexpr size_t kBlock = 16;
+  uint16_t weights[kBlock];
+  for (size_t j = 0; j < kBlock; ++j) weights[j] = j % 4 == 3 ? 256 : weight;
+  const size_t bytes = 4 * pixels;
+  size_t i = 0;
+  for (; i + kBlock <= bytes; i += kBlock)
+    for (size_t j = 0; j < kBlock; ++j) rgba[i + j] = uint8_t(uint16_t(rgba[i + j] * weights[j] + 128) >> 8);
+  for (; i < bytes; ++i) rgba[i] = uint8_t(uint16_t(rgba[i] * weights[i % kBlock] + 128) >> 8);
 }
 
 }  // namespace record

@@ -4,7 +4,10 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -18,11 +21,12 @@
 namespace record {
 namespace {
 
-// The slots the encoder works through: the one it encodes and the ones that wait for it. The drawing side
-// takes one only when a picture is read back, so none waits empty while a picture is drawn; the picture
-// being drawn and the one being read back wait in the context's own pixel buffers.
+// The slots the drawing side fills and the converting stage empties: the one it converts and the ones
+// that wait for it. The drawing side takes one only when a picture is read back, so none waits empty
+// while a picture is drawn; the picture being drawn and the one being read back wait in the context's
+// own framebuffers.
 constexpr size_t kSlots = 3;
-// How long a wait lasts before a termination request is looked for again.
+// How long a wait lasts before a termination request or a failure is looked for again.
 constexpr std::chrono::milliseconds kPoll{50};
 
 // One frame's worth: its picture and the sound from the previous frame's time to its own. The slot after
@@ -35,7 +39,14 @@ struct Slot {
   int64_t firstSample = 0;   // the sound's first sample, per channel from show time 0
 };
 
-// The fades of the recording's last seconds (Fade.h), applied to a slot just before it is encoded.
+// A frame converted to the encoder's format: its picture in the encoder's picture buffer of the same
+// number, and its sound.
+struct Converted {
+  bool hasPicture = false;
+  std::vector<float> sound;
+};
+
+// The fades of the recording's last seconds (Fade.h), applied to a slot just before it is converted.
 struct Ending {
   bool fade = true;
   int64_t frames = 0;   // in the recording
@@ -52,26 +63,24 @@ struct Ending {
   }
 };
 
-// Encodes the slots handed to it, in order, on a thread of its own, and hands each back when done.
-class EncodeWorker {
+// A thread that takes the numbers handed to it in order and hands each to `work`, until the queue is
+// closed and empty or it is abandoned. An exception from `work` ends it; Failed then says so.
+class Stage {
  public:
-  EncodeWorker(Encoder& encoder, const Ending& ending, size_t pixels, std::vector<Slot>& slots, SlotQueue& filled,
-               SlotQueue& free)
-      : encoder_(encoder), ending_(ending), pixels_(pixels), slots_(slots), filled_(filled), free_(free),
-        thread_([this] { Run(); }) {}
-  ~EncodeWorker() { Abandon(); }
-  EncodeWorker(const EncodeWorker&) = delete;
-  EncodeWorker& operator=(const EncodeWorker&) = delete;
+  Stage(SlotQueue& in, std::function<void(size_t)> work) : in_(in), work_(std::move(work)), thread_([this] { Run(); }) {}
+  ~Stage() { Abandon(); }
+  Stage(const Stage&) = delete;
+  Stage& operator=(const Stage&) = delete;
 
-  // Stops after the slot being encoded; what is still queued is dropped.
+  // Stops after the number being worked on; what is still queued is dropped.
   void Abandon() {
     abandoned_ = true;
     Drain();
   }
 
-  // Waits until every slot handed over is encoded; the error that stopped the encoding, or empty.
+  // Waits until every number handed over is done; the error that stopped the stage, or empty.
   std::string Drain() {
-    filled_.Close();
+    in_.Close();
     if (thread_.joinable()) thread_.join();
     return error_;
   }
@@ -82,35 +91,92 @@ class EncodeWorker {
   void Run() {
     try {
       while (!abandoned_) {
-        const std::optional<size_t> slot = filled_.Pop(kPoll);
-        if (!slot) {
-          if (filled_.ClosedAndEmpty()) return;
+        const std::optional<size_t> next = in_.Pop(kPoll);
+        if (!next) {
+          if (in_.ClosedAndEmpty()) return;
           continue;
         }
         if (abandoned_) return;
-        Slot& s = slots_[*slot];
-        ending_.Apply(s, pixels_);
-        encoder_.AddSound(s.sound.data(), s.sound.size() / 2);
-        if (s.hasPicture) encoder_.AddPicture(s.picture.data());
-        free_.Push(*slot);
+        work_(*next);
       }
     } catch (const std::exception& e) {
       error_ = e.what();
       failed_ = true;
-      free_.Close();  // wakes the drawing side, which then sees Failed
     }
+  }
+
+  SlotQueue& in_;
+  const std::function<void(size_t)> work_;
+  std::atomic<bool> abandoned_{false};
+  std::atomic<bool> failed_{false};
+  std::string error_;  // written by the thread before it ends, read after the join
+  std::thread thread_;
+};
+
+// Converts the slots handed to it on one thread and encodes them on another, in order, so that the
+// conversion of one picture overlaps the encoding of the one before; each slot is handed back once its
+// picture is converted.
+class EncodeWorker {
+ public:
+  EncodeWorker(Encoder& encoder, const Ending& ending, size_t pixels, std::vector<Slot>& slots, SlotQueue& filled,
+               SlotQueue& free)
+      : encoder_(encoder), ending_(ending), pixels_(pixels), slots_(slots), free_(free) {
+    for (size_t i = 0; i < size_t(Encoder::kPictureBuffers); ++i) freeConverted_.Push(i);
+    encode_.emplace(filledConverted_, [this](size_t buffer) { Encode(buffer); });
+    convert_.emplace(filled, [this](size_t slot) { Convert(slot); });
+  }
+  ~EncodeWorker() { Abandon(); }
+  EncodeWorker(const EncodeWorker&) = delete;
+  EncodeWorker& operator=(const EncodeWorker&) = delete;
+
+  // Stops after the slots being converted and encoded; what is still queued is dropped.
+  void Abandon() {
+    abandoned_ = true;
+    convert_->Abandon();
+    encode_->Abandon();
+  }
+
+  // Waits until every slot handed over is encoded; the error that stopped the encoding, or empty.
+  std::string Drain() {
+    std::string error = convert_->Drain();
+    const std::string encodeError = encode_->Drain();
+    return encodeError.empty() ? error : encodeError;
+  }
+
+  bool Failed() const { return convert_->Failed() || encode_->Failed(); }
+
+ private:
+  void Convert(size_t slot) {
+    Slot& s = slots_[slot];
+    ending_.Apply(s, pixels_);
+    std::optional<size_t> buffer;
+    while (!(buffer = freeConverted_.Pop(kPoll)))
+      if (encode_->Failed() || abandoned_) throw std::runtime_error("no picture buffer: the encoding stopped");
+    if (s.hasPicture) encoder_.ConvertPicture(s.picture.data(), int(*buffer));
+    Converted& c = converted_[*buffer];
+    c.hasPicture = s.hasPicture;
+    c.sound.swap(s.sound);
+    free_.Push(slot);
+    filledConverted_.Push(*buffer);
+  }
+
+  void Encode(size_t buffer) {
+    Converted& c = converted_[buffer];
+    encoder_.AddSound(c.sound.data(), c.sound.size() / 2);
+    if (c.hasPicture) encoder_.AddConverted(int(buffer));
+    freeConverted_.Push(buffer);
   }
 
   Encoder& encoder_;
   const Ending ending_;
   const size_t pixels_;  // in a picture
   std::vector<Slot>& slots_;
-  SlotQueue& filled_;
   SlotQueue& free_;
+  Converted converted_[Encoder::kPictureBuffers];
+  SlotQueue freeConverted_, filledConverted_;
   std::atomic<bool> abandoned_{false};
-  std::atomic<bool> failed_{false};
-  std::string error_;  // written by the thread before it ends, read after the join
-  std::thread thread_;
+  // Made last and ended first, as they use the rest; the encoding first, as the conversion feeds it.
+  std::optional<Stage> encode_, convert_;
 };
 
 }  // namespace

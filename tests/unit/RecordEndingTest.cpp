@@ -41,15 +41,16 @@ TEST(RecordFade, PictureDarkensOverTheLastSecondToBlack) {
   EXPECT_EQ(record::PictureFadeGain(299, 300, 30), 0.0f);
   EXPECT_EQ(record::PictureFadeGain(0, 1, 60), 0.0f);  // a one-frame recording ends black too
 
-  uint8_t pixels[8] = {255, 128, 1, 77, 10, 20, 30, 40};
-  record::FadePicture(pixels, 2, 1.0f);
-  EXPECT_EQ(pixels[0], 255);
-  record::FadePicture(pixels, 2, 0.5f);
-  const uint8_t half[8] = {128, 64, 1, 77, 5, 10, 15, 40};
-  EXPECT_EQ(std::vector<uint8_t>(pixels, pixels + 8), std::vector<uint8_t>(half, half + 8));
-  record::FadePicture(pixels, 2, 0.0f);
-  const uint8_t black[8] = {0, 0, 0, 77, 0, 0, 0, 40};
-  EXPECT_EQ(std::vector<uint8_t>(pixels, pixels + 8), std::vector<uint8_t>(black, black + 8));
+  // Five pixels: four at once and one more on its own. Halves round up; A stays.
+  std::vector<uint8_t> pixels = {255, 128, 1, 77, 10, 20, 30, 40, 3, 5, 7, 9, 200, 201, 202, 203, 254, 253, 252, 251};
+  const std::vector<uint8_t> drawn = pixels;
+  record::FadePicture(pixels.data(), 5, 1.0f);
+  EXPECT_EQ(pixels, drawn);
+  record::FadePicture(pixels.data(), 5, 0.5f);
+  EXPECT_EQ(pixels, (std::vector<uint8_t>{128, 64, 1, 77, 5, 10, 15, 40, 2, 3, 4, 9, 100, 101, 101, 203, 127, 127,
+                                          126, 251}));
+  record::FadePicture(pixels.data(), 5, 0.0f);
+  EXPECT_EQ(pixels, (std::vector<uint8_t>{0, 0, 0, 77, 0, 0, 0, 40, 0, 0, 0, 9, 0, 0, 0, 203, 0, 0, 0, 251}));
 }
 
 TEST(RecordSizeTarget, SizesAsPeopleWriteThem) {
