@@ -259,14 +259,17 @@ def test_broken_media_boxes_come_in_order_then_the_show_runs():
                 box = find_box(caption, unexpected=others)
                 check(show.process.poll() is None, "the show exited with %s" % show.process.returncode)
                 if k == len(BROKEN_MEDIA_BOXES) - 1:
-                    # Time spent on a box is start-up, not show time: had these 4 s counted, the clock
-                    # would read more than 4000 ms; the first frames and reading the caption (slower under
-                    # wine, on a loaded machine) take well under 3 s.
-                    time.sleep(4.0)
+                    time.sleep(2.0)  # time spent on a box is start-up, not show time
+                    dismissed = time.monotonic()
                 dismiss_box(box, caption)
             show.find_window(timeout=15)
             first = show.caption()[1]
-            check(first < 3000, "the show's clock read %d ms just after the last box" % first)
+            # The clock starts once the last box is gone, so it cannot read more than the time since the key
+            # that dismissed it (which on a loaded machine, or under wine, may be seconds); had the 2 s on
+            # the box counted, it would read 2000 ms more.
+            since = (time.monotonic() - dismissed) * 1000
+            check(first <= since + 100, "the show's clock read %d ms %d ms after the last box was dismissed"
+                  % (first, since))
             wait_for(lambda: show.caption()[1] > first + 500, 5, "the show's clock to advance")
             for caption in BROKEN_MEDIA_BOXES + OTHER_BOXES:
                 check(box_window(caption) is None, "a box %r after start-up" % caption)
