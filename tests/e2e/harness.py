@@ -305,8 +305,15 @@ def find_box(caption, timeout=15, unexpected=(), show=None):
 
 def dismiss_box(window, caption, timeout=5):
     """Presses Return in the box; when the key sent to the window is not taken, activates the box first.
-    Returns once no mapped window carries the caption (the next box may reuse the same window id)."""
-    run(["xdotool", "key", "--window", window, "Return"])
+    Returns once no mapped window carries the caption (the next box may reuse the same window id).
+    Under wine the key goes to the activated box as a real key: a key sent to the box's window, which the
+    box takes, is taken again by the box that comes next (measured: the next box closed by itself).
+    """
+    if ON_WINE:
+        run(["xdotool", "windowactivate", "--sync", window])
+        run(["xdotool", "key", "Return"])
+    else:
+        run(["xdotool", "key", "--window", window, "Return"])
     try:
         wait_for(lambda: box_window(caption) is None, 1.5, "the box %r to close" % caption)
     except Failure:

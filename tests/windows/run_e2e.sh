@@ -25,9 +25,7 @@ prefix=$(sed -n 's/^DARORAD_WIN64_PREFIX:[A-Z]*=//p' "$build/CMakeCache.txt")
 export DARORAD_WIN64_BUILD=$build DARORAD_BUILD_DIR=${DARORAD_BUILD_DIR:-$root/build}
 [ -x "$DARORAD_BUILD_DIR/make-media" ] || { echo "no Linux build in $DARORAD_BUILD_DIR" >&2; exit 1; }
 
-# The CI subset: case names (a part of each is enough), one a line. Left out while it is an open fault:
-# test_broken_media_boxes_come_in_order_then_the_show_runs, whose third box in a row ("Sound") closes by
-# itself about half a second after it shows under wine, so the show's clock starts with the box still up.
+# The CI subset: case names (a part of each is enough), one a line.
 ci_cases() {
   cat <<'CASES'
 test_window_covers_screen_and_caption_counts
@@ -42,6 +40,7 @@ test_a_box_naming_a_photo_under_deep_folders_shows_within_the_screen
 test_a_photo_in_deep_folders_is_found_and_shown
 test_the_window_has_the_frame_caption_from_its_creation
 test_caption_clock_advances_and_the_show_at_45_s_is_not_black
+test_broken_media_boxes_come_in_order_then_the_show_runs
 bad_media: ACL denying reading
 bad_media: missing flare.jpg
 bad_media: links looping in media/fotos
