@@ -211,94 +211,181 @@ bool BoxSumsExact(const Axis& columns, const Axis& rows) {
   return largest < std::ldexp(1.0, 24);
 }
 
-// The first pass of ResampleBoxSeparable: one input row's terms summed per output column.
-template <int C>
-void ColumnSums(const uint8_t* pixels, const Axis& columns, Float4* row) {
-  for (const Span& c : columns.Spans) {
-    Float4 total;
-    if (c.HighInt > c.LowInt) {
-      total = LoadPixel<C>(pixels + size_t(c.LowInt) * C) * c.LowWeight;
-      for (int32_t x = c.LowInt + 1; x < c.HighInt; ++x) total += LoadPixel<C>(pixels + size_t(x) * C);
-      total += LoadPixel<C>(pixels + size_t(c.HighRead) * C) * c.HighWeight;
-    } else {
-      total = LoadPixel<C>(pixels + size_t(c.LowInt) * C) * c.OneWeight;
-    }
-    *row++ = total;
-  }
-}
-
-// The second pass for output row r: the column sums of its top row, of the row between (only for a span
-// over three rows) and of its bottom row, summed per output column. middle and bottom are unused (may be
-// nullptr) where the span does not reach them.
-template <int C>
-void OutputRow(const Span& r, const Float4* top, const Float4* middle, const Float4* bottom, size_t outWidth,
-               float area, uint8_t* dst) {
-  const bool tall = r.HighInt > r.LowInt;
-  for (size_t x = 0; x < outWidth; ++x) {
-    Float4 total;
-    if (tall) {
-      total = top[x] * r.LowWeight;
-      if (middle) total += middle[x];
-      total += bottom[x] * r.HighWeight;
-    } else {
-      total = top[x] * r.OneWeight;
-    }
-    Int4 value = __builtin_convertvector(total / area, Int4);
-    value = value < 255 ? value : 255;
-    const uint32_t bytes = PackBytes(value);
-    std::memcpy(dst, &bytes, C);
-    dst += C;
-  }
-}
-
-// The column sums of the last few input rows, by row modulo 4 (where the two passes apply a row span
-// covers at most 3 rows, so an output row never needs a row 4 away from another it needs).
-class ColumnSumCache {
- public:
-  static constexpr int kRows = 4;
-  explicit ColumnSumCache(size_t outWidth) : outWidth_(outWidth), sums_(outWidth * kRows) {}
-  // Row y's sums, computed from its pixels unless they are the ones held.
-  template <int C>
-  const Float4* Row(int32_t y, const uint8_t* pixels, const Axis& columns) {
-    Float4* row = sums_.data() + size_t(y % kRows) * outWidth_;
-    if (rowHeld_[y % kRows] != y) {
-      rowHeld_[y % kRows] = y;
-      ColumnSums<C>(pixels, columns, row);
-    }
-    return row;
-  }
-  // Row y's sums, which must be held.
-  const Float4* Held(int32_t y) const {
-    assert(rowHeld_[y % kRows] == y);
-    return sums_.data() + size_t(y % kRows) * outWidth_;
-  }
-
- private:
-  size_t outWidth_;
-  std::vector<Float4> sums_;
-  int32_t rowHeld_[kRows] = {-1, -1, -1, -1};
-};
-
 // The middle row of a span over three rows, or -1.
 int32_t MiddleRow(const Span& r) { return r.HighInt > r.LowInt && r.HighInt - r.LowInt == 2 ? r.LowInt + 1 : -1; }
 
-// ResampleBox in two passes, where BoxSumsExact holds (the sums then come out the same in any order):
-// each input row's terms summed per output column, then those column sums summed per output row. Each
-// input row is summed once, four lanes per pixel.
+// The two passes of ResampleBox where BoxSumsExact holds: every term and partial sum is then exact in
+// float, so any order and any exact arithmetic give GLU's sums. An output row is made in two steps:
+// the input rows under it are summed per input pixel and channel (the vertical pass, in integers with
+// the row weights scaled by 2^digits, then scaled back), and those sums per output column (the
+// horizontal pass, in float), divided by the area and truncated as GLU does.
+class TwoPassResample {
+ public:
+  TwoPassResample(const Axis& columns, const Axis& rows, uint32_t inWidth, int bytesPerPixel)
+      : columns_(columns), rows_(rows), rowBytes_(size_t(inWidth) * bytesPerPixel),
+        area_(columns.Ratio * rows.Ratio) {
+    const int digits = FractionDigits(rows.Ratio);
+    rowScale_ = float(std::ldexp(1.0, -digits));
+    integerRows_ = digits <= kMostDigits;
+    if (integerRows_) {
+      middleShift_ = digits;
+      for (const Span& r : rows.Spans) {
+        const bool tall = r.HighInt > r.LowInt;
+        rowWeights_.push_back(_mm_set1_epi32(int32_t(uint32_t(ScaledWeight(tall ? r.HighWeight : 0, digits)) << 16 |
+                                                     ScaledWeight(tall ? r.LowWeight : r.OneWeight, digits))));
+      }
+    }
+    twoTaps_ = true;
+    for (const Span& c : columns.Spans) {
+      if (c.HighInt - c.LowInt > 1) twoTaps_ = false;
+      const bool wide = c.HighInt > c.LowInt;
+      // A high end past the last pixel has no weight; the pixel read for it is the zero past the row.
+      assert(!wide || c.HighInt < int32_t(inWidth) || c.HighWeight == 0);
+      taps_.push_back({c.LowInt, wide ? c.LowWeight : c.OneWeight, wide ? c.HighWeight : 0});
+    }
+    // Room for a four-lane read at the last pixel's first channel, and for the pixel past the row.
+    sums_.assign(rowBytes_ + 2 * 4, 0);
+  }
+
+  // Output row `index` of the rows axis from the input rows it spans: top (its LowInt), middle (only
+  // for a span over three rows, else nullptr) and bottom (its HighRead; top again for a single row).
+  // dst: its outWidth pixels; the byte after them may be written as well unless lastInBuffer.
+  template <int C>
+  void OutputRow(size_t index, const uint8_t* top, const uint8_t* middle, const uint8_t* bottom, uint8_t* dst,
+                 bool lastInBuffer) {
+    VerticalSums(index, top, middle, bottom);
+    HorizontalSums<C>(dst, lastInBuffer);
+  }
+
+ private:
+  static constexpr int kMostDigits = 14;  // a weight of 1 scaled by 2^14 still fits a signed 16-bit lane
+
+  struct ColumnTaps {
+    int32_t First;   // the input pixel of the first term
+    float Low, High; // its weight and the next pixel's (more between them where the span is longer)
+  };
+
+  static uint16_t ScaledWeight(float weight, int digits) {
+    const double value = std::ldexp(double(weight), digits);
+    assert(value == std::floor(value) && value >= 0 && value <= std::ldexp(1.0, kMostDigits));
+    return uint16_t(value);
+  }
+
+  // sums_[i] for each byte i of an input row: top's byte times its weight, plus middle's, plus bottom's
+  // times its weight.
+  void VerticalSums(size_t index, const uint8_t* top, const uint8_t* middle, const uint8_t* bottom) {
+    const Span& r = rows_.Spans[index];
+    float* out = sums_.data();
+    if (!integerRows_) {
+      const bool tall = r.HighInt > r.LowInt;
+      for (size_t i = 0; i < rowBytes_; ++i) {
+        float total = tall ? float(top[i]) * r.LowWeight : float(top[i]) * r.OneWeight;
+        if (middle) total += float(middle[i]);
+        if (tall) total += float(bottom[i]) * r.HighWeight;
+        out[i] = total;
+      }
+      return;
+    }
+    // Each 32-bit lane: a top and a bottom byte, as 16-bit numbers, times their weights and added.
+    const __m128i weights = rowWeights_[index];
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 scale = _mm_set1_ps(rowScale_);
+    const auto store = [&](float* at, __m128i value) { _mm_storeu_ps(at, _mm_mul_ps(_mm_cvtepi32_ps(value), scale)); };
+    size_t i = 0;
+    for (; i + 16 <= rowBytes_; i += 16) {
+      const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + i));
+      const __m128i tLow = _mm_unpacklo_epi8(t, zero), tHigh = _mm_unpackhi_epi8(t, zero);
+      const __m128i bLow = _mm_unpacklo_epi8(b, zero), bHigh = _mm_unpackhi_epi8(b, zero);
+      __m128i sums[4] = {_mm_madd_epi16(_mm_unpacklo_epi16(tLow, bLow), weights),
+                         _mm_madd_epi16(_mm_unpackhi_epi16(tLow, bLow), weights),
+                         _mm_madd_epi16(_mm_unpacklo_epi16(tHigh, bHigh), weights),
+                         _mm_madd_epi16(_mm_unpackhi_epi16(tHigh, bHigh), weights)};
+      if (middle) {
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(middle + i));
+        const __m128i mLow = _mm_unpacklo_epi8(m, zero), mHigh = _mm_unpackhi_epi8(m, zero);
+        const __m128i shift = _mm_cvtsi32_si128(middleShift_);
+        sums[0] = _mm_add_epi32(sums[0], _mm_sll_epi32(_mm_unpacklo_epi16(mLow, zero), shift));
+        sums[1] = _mm_add_epi32(sums[1], _mm_sll_epi32(_mm_unpackhi_epi16(mLow, zero), shift));
+        sums[2] = _mm_add_epi32(sums[2], _mm_sll_epi32(_mm_unpacklo_epi16(mHigh, zero), shift));
+        sums[3] = _mm_add_epi32(sums[3], _mm_sll_epi32(_mm_unpackhi_epi16(mHigh, zero), shift));
+      }
+      for (int k = 0; k < 4; ++k) store(out + i + 4 * size_t(k), sums[k]);
+    }
+    const int32_t topWeight = _mm_cvtsi128_si32(weights) & 0xffff, bottomWeight = _mm_cvtsi128_si32(weights) >> 16;
+    for (; i < rowBytes_; ++i) {
+      const int32_t value = top[i] * topWeight + bottom[i] * bottomWeight + (middle ? middle[i] << middleShift_ : 0);
+      out[i] = float(value) * rowScale_;
+    }
+  }
+
+  // The pixel at x of sums as four lanes (for 3-byte pixels the fourth is the next pixel's first
+  // channel, computed along and never stored).
+  template <int C>
+  static Float4 SumsAt(const float* sums, int32_t x) {
+    return Float4(_mm_loadu_ps(sums + size_t(x) * C));
+  }
+
+  template <int C>
+  void HorizontalSums(uint8_t* dst, bool lastInBuffer) const {
+    if (twoTaps_)
+      HorizontalTaps<C, true>(dst, lastInBuffer);
+    else
+      HorizontalTaps<C, false>(dst, lastInBuffer);
+  }
+
+  template <int C, bool TwoTaps>
+  void HorizontalTaps(uint8_t* dst, bool lastInBuffer) const {
+    const float* sums = sums_.data();
+    const ColumnTaps* taps = taps_.data();
+    const Span* spans = columns_.Spans.data();
+    const float area = area_;
+    // Output pixels whose fourth byte may be written along: all of them for 4-byte pixels.
+    const size_t outWidth = taps_.size(), wholeWords = C == 4 || !lastInBuffer ? outWidth : outWidth - 1;
+    for (size_t x = 0; x < outWidth; ++x, dst += C) {
+      Float4 total = SumsAt<C>(sums, taps[x].First) * taps[x].Low;
+      if constexpr (TwoTaps) {
+        total += SumsAt<C>(sums, taps[x].First + 1) * taps[x].High;
+      } else {
+        const Span& span = spans[x];
+        for (int32_t between = span.LowInt + 1; between < span.HighInt; ++between) total += SumsAt<C>(sums, between);
+        if (span.HighInt > span.LowInt) total += SumsAt<C>(sums, span.HighInt) * taps[x].High;
+      }
+      // Truncated, as GLU's conversion to a byte; rounding in the sums may overshoot 255 by a hair, never
+      // by a whole unit, and the packing saturates it to 255.
+      const uint32_t bytes = PackBytes(__builtin_convertvector(total / area, Int4));
+      if (x < wholeWords)
+        std::memcpy(dst, &bytes, 4);
+      else
+        std::memcpy(dst, &bytes, 3);
+    }
+  }
+
+  const Axis& columns_;
+  const Axis& rows_;
+  size_t rowBytes_;
+  float area_;
+  bool integerRows_ = false;  // false: a row weight has too many fraction digits for 16 bits
+  bool twoTaps_ = false;      // every output column has at most two terms
+  int middleShift_ = 0;
+  float rowScale_ = 1;
+  std::vector<__m128i> rowWeights_;  // per output row: (top, bottom) weights scaled, as 16-bit pairs
+  std::vector<ColumnTaps> taps_;
+  std::vector<float> sums_;  // the vertical pass of one output row: a float per input byte, zeros after
+};
+
+// ResampleBox in two passes over a whole picture, where BoxSumsExact holds.
 template <int C>
 void ResampleBoxSeparable(const uint8_t* src, MipmapSize in, uint8_t* dst, const Axis& columns, const Axis& rows) {
-  const float area = columns.Ratio * rows.Ratio;
   const size_t stride = size_t(in.Width) * C;
-  const size_t outWidth = columns.Spans.size();
-  ColumnSumCache cache(outWidth);
-  const auto sums = [&](int32_t y) { return cache.Row<C>(y, src + size_t(y) * stride, columns); };
-  for (const Span& r : rows.Spans) {
-    const bool tall = r.HighInt > r.LowInt;
-    const Float4* top = sums(r.LowInt);
-    const Float4* middle = MiddleRow(r) >= 0 ? sums(MiddleRow(r)) : nullptr;
-    const Float4* bottom = tall ? sums(r.HighRead) : nullptr;
-    OutputRow<C>(r, top, middle, bottom, outWidth, area, dst);
-    dst += outWidth * C;
+  const size_t outBytes = columns.Spans.size() * C;
+  TwoPassResample resample(columns, rows, in.Width, C);
+  for (size_t index = 0; index < rows.Spans.size(); ++index) {
+    const Span& r = rows.Spans[index];
+    const int32_t middle = MiddleRow(r);
+    resample.OutputRow<C>(index, src + size_t(r.LowInt) * stride, middle >= 0 ? src + size_t(middle) * stride : nullptr,
+                          src + size_t(r.HighRead) * stride, dst, index + 1 == rows.Spans.size());
+    dst += outBytes;
   }
 }
 
@@ -349,6 +436,25 @@ void HalvePixels(const uint8_t* in, uint32_t width, uint32_t height, uint8_t* ou
         const __m128i first = _mm_add_epi16(low, _mm_srli_si128(low, 8));
         const __m128i second = _mm_add_epi16(high, _mm_srli_si128(high, 8));
         const __m128i means = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(first, second), two), 2);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(means, means));
+      }
+    }
+    if constexpr (C == 3) {
+      // Two output pixels from 12 bytes of each row, read as 16 while those are inside both rows; their 8
+      // bytes written while a later pixel of the row takes the last 2.
+      const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
+      const __m128i firstPixel = _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1);
+      for (; 6 * size_t(x) + 16 <= stride && x + 3 <= width / 2; x += 2, upper += 12, lower += 12, out += 6) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower));
+        // Lanes: the four input pixels' channels, each the sum of its column's two bytes.
+        const __m128i low = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+        const __m128i high = _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+        const __m128i third = _mm_or_si128(_mm_srli_si128(low, 12), _mm_slli_si128(high, 4));  // pixels 2 and 3
+        const __m128i left = _mm_add_epi16(low, _mm_srli_si128(low, 6));        // lanes 0-2: pixels 0 + 1
+        const __m128i right = _mm_add_epi16(third, _mm_srli_si128(third, 6));  // lanes 0-2: pixels 2 + 3
+        const __m128i sums = _mm_or_si128(_mm_and_si128(left, firstPixel), _mm_slli_si128(_mm_and_si128(right, firstPixel), 6));
+        const __m128i means = _mm_srli_epi16(_mm_add_epi16(sums, two), 2);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(means, means));
       }
     }
@@ -465,12 +571,22 @@ bool StreamedMipmapChain::Streams(uint32_t width, uint32_t height, uint32_t maxT
          TwoPassBoxFilterExact({width, height}, base);
 }
 
+// The resample and the last input rows in, by row modulo 4 (where the two passes apply a row span covers
+// at most 3 rows).
 struct StreamedMipmapChain::Rows {
+  static constexpr int kRows = 4;
   Axis Columns;
   Axis OutRows;
-  ColumnSumCache Cache;
-  Rows(MipmapSize in, MipmapSize out)
-      : Columns(MakeAxis(in.Width, out.Width, false)), OutRows(MakeAxis(in.Height, out.Height, true)), Cache(out.Width) {}
+  TwoPassResample Resample;
+  size_t RowBytes;
+  std::vector<uint8_t> Held;  // kRows rows
+  Rows(MipmapSize in, MipmapSize out, int bytesPerPixel)
+      : Columns(MakeAxis(in.Width, out.Width, false)),
+        OutRows(MakeAxis(in.Height, out.Height, true)),
+        Resample(Columns, OutRows, in.Width, bytesPerPixel),
+        RowBytes(size_t(in.Width) * bytesPerPixel),
+        Held(RowBytes * kRows) {}
+  uint8_t* Row(int32_t y) { return Held.data() + size_t(y % kRows) * RowBytes; }
 };
 
 StreamedMipmapChain::StreamedMipmapChain(uint32_t width, uint32_t height, uint16_t format, uint32_t maxTextureSize,
@@ -481,7 +597,7 @@ StreamedMipmapChain::StreamedMipmapChain(uint32_t width, uint32_t height, uint16
   const MipmapSize base = MipmapBaseSize(width, height, maxTextureSize);
   chain_.Levels.reserve(LevelCount(base));
   chain_.Levels.push_back({base.Width, base.Height, LevelStorage(size_t(base.Width) * base.Height * BytesPerPixel(), pool)});
-  rows_ = std::make_unique<Rows>(in_, base);
+  rows_ = std::make_unique<Rows>(in_, base, BytesPerPixel());
   nextRow_ = int32_t(height) - 1;
   nextOutput_ = int32_t(base.Height) - 1;
 }
@@ -493,21 +609,19 @@ int StreamedMipmapChain::BytesPerPixel() const { return chain_.Format == GL_RGBA
 template <int C>
 void StreamedMipmapChain::Add(uint32_t count, const uint8_t* pixels) {
   MipmapLevel& base = chain_.Levels.front();
-  const size_t outWidth = base.Width;
-  const float area = rows_->Columns.Ratio * rows_->OutRows.Ratio;
-  for (uint32_t i = 0; i < count; ++i, pixels += size_t(in_.Width) * C) {
+  const size_t outBytes = size_t(base.Width) * C;
+  for (uint32_t i = 0; i < count; ++i, pixels += rows_->RowBytes) {
     assert(nextRow_ >= 0 && "more rows than the picture has");
     const int32_t y = nextRow_--;
-    rows_->Cache.Row<C>(y, pixels, rows_->Columns);
+    std::memcpy(rows_->Row(y), pixels, rows_->RowBytes);
     // Rows arrive from the top of the picture, the end of its buffer: an output row is complete once its
-    // lowest input row is in.
+    // lowest input row is in. Output rows are made going down, so the row after one in the buffer is
+    // already made and the byte past it must stay.
     for (; nextOutput_ >= 0 && rows_->OutRows.Spans[size_t(nextOutput_)].LowInt >= y; --nextOutput_) {
       const Span& r = rows_->OutRows.Spans[size_t(nextOutput_)];
-      const bool tall = r.HighInt > r.LowInt;
       const int32_t middle = MiddleRow(r);
-      OutputRow<C>(r, rows_->Cache.Held(r.LowInt), middle >= 0 ? rows_->Cache.Held(middle) : nullptr,
-                   tall ? rows_->Cache.Held(r.HighRead) : nullptr, outWidth, area,
-                   base.Pixels.data() + size_t(nextOutput_) * outWidth * C);
+      rows_->Resample.OutputRow<C>(size_t(nextOutput_), rows_->Row(r.LowInt), middle >= 0 ? rows_->Row(middle) : nullptr,
+                                   rows_->Row(r.HighRead), base.Pixels.data() + size_t(nextOutput_) * outBytes, true);
     }
   }
 }

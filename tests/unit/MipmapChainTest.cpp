@@ -87,6 +87,39 @@ TEST(BuildMipmapChain, HalvingRoundsBlocksAndTruncatesPairs) {
   EXPECT_EQ(row.Levels[1].Pixels, (std::vector<uint8_t>{0, 254, 7}));
 }
 
+// Every level below the base, for widths where whole blocks of pixels are halved together and where
+// single pixels are left at the end of a row, is each pixel's 2 x 2 block rounded (a pair truncated
+// once a side is 1), channel by channel, RGB and RGBA.
+TEST(BuildMipmapChain, HalvingIsTheBlockMeanOfEveryPixelAtEveryWidth) {
+  uint32_t seed = 3;
+  for (uint32_t width : {2u, 4u, 8u, 16u, 32u, 64u, 128u})
+    for (uint32_t height : {1u, 2u, 8u})
+      for (uint16_t format : {uint16_t(GL_RGB), uint16_t(GL_RGBA)}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + (format == GL_RGBA ? " RGBA" : " RGB"));
+        const PixelBuffer image = MakeMipmapPicture(width, height, format, PictureContent::Noise, seed++);
+        const MipmapChain chain = BuildMipmapChain(image, 16384);
+        const int c = image.BytesPerPixel();
+        for (size_t level = 1; level < chain.Levels.size(); ++level) {
+          const textures::MipmapLevel& above = chain.Levels[level - 1];
+          const textures::MipmapLevel& below = chain.Levels[level];
+          std::vector<uint8_t> expected;
+          const auto at = [&](uint32_t x, uint32_t y, int k) { return int(above.Pixels[(size_t(y) * above.Width + x) * c + k]); };
+          for (uint32_t y = 0; y < below.Height; ++y)
+            for (uint32_t x = 0; x < below.Width; ++x)
+              for (int k = 0; k < c; ++k) {
+                if (above.Width == 1)
+                  expected.push_back(uint8_t((at(0, 2 * y, k) + at(0, 2 * y + 1, k)) / 2));
+                else if (above.Height == 1)
+                  expected.push_back(uint8_t((at(2 * x, 0, k) + at(2 * x + 1, 0, k)) / 2));
+                else
+                  expected.push_back(uint8_t((at(2 * x, 2 * y, k) + at(2 * x + 1, 2 * y, k) + at(2 * x, 2 * y + 1, k) +
+                                              at(2 * x + 1, 2 * y + 1, k) + 2) / 4));
+              }
+          EXPECT_EQ(below.Pixels, expected) << "level " << level;
+        }
+      }
+}
+
 TEST(BuildMipmapChain, ResamplesByCoveredAreaAndLeavesGlusEmptyLastRow) {
   // 3 x 2 grey to 4 x 2: each output pixel covers 3/4 of an input pixel's width: 0, (0 + 2 * 90) / 3,
   // (2 * 90 + 180) / 3, 180. With a whole-number ratio on the row axis GLU's filter gives the last
@@ -139,6 +172,7 @@ TEST(BoxFilterOrder, TwoPassesWhereverTheSumsAreExactAndTheSameBytesThere) {
   struct Row {
     uint32_t Width, Height;
     bool TwoPasses;
+    uint32_t MaxTextureSize = 16384;
   };
   const Row rows[] = {
       // Camera sizes: few fraction digits, rows spans of at most three rows.
@@ -147,12 +181,14 @@ TEST(BoxFilterOrder, TwoPassesWhereverTheSumsAreExactAndTheSameBytesThere) {
       // A whole-number ratio on the row axis (GLU's empty last row), single rows, and a picture past the
       // largest texture.
       {3, 4, true}, {7, 1, true}, {64, 3, true}, {300, 1000, true}, {40000, 3, true},
+      // A row ratio of exactly 2 with a column ratio that is not (spans over three rows, a middle row).
+      {6, 8, true, 4}, {1200, 1024, true, 512},
       // Spans over four rows or more (only for pictures past the largest texture), where GLU's columns
       // drift, and ratios with too many fraction digits.
       {2, 50000, false}, {3, 40000, false}, {4095, 4095, false}, {4097, 3001, false}};
   uint32_t seed = 11;
   for (const Row& r : rows) {
-    const MipmapSize base = MipmapBaseSize(r.Width, r.Height, 16384);
+    const MipmapSize base = MipmapBaseSize(r.Width, r.Height, r.MaxTextureSize);
     SCOPED_TRACE(std::to_string(r.Width) + "x" + std::to_string(r.Height));
     ASSERT_EQ(TwoPassBoxFilterExact({r.Width, r.Height}, base), r.TwoPasses);
     if (!r.TwoPasses) continue;
@@ -177,7 +213,7 @@ TEST(StreamedMipmapChain, RowsInStripsGiveTheChainOfTheWholePicture) {
   };
   const Case cases[] = {{4000, 3000, 16384}, {3000, 4000, 16384}, {640, 480, 16384}, {640, 480, 256},
                         {33, 17, 16384},     {5, 3, 16384},       {3, 4, 16384},     {7, 1, 16384},
-                        {64, 3, 16384},      {300, 1000, 16384}};
+                        {64, 3, 16384},      {300, 1000, 16384}, {6, 8, 4},         {1200, 1024, 512}};
   uint32_t seed = 5;
   for (const Case& c : cases) {
     for (uint16_t format : {uint16_t(GL_RGB), uint16_t(GL_RGBA)}) {
