@@ -42,6 +42,8 @@
 // WorkPause, PausePoint decoding threads wait while a box is up         WorkPause.cpp       -
 // ExecutableDirectory   the running program's folder, for data installed ExecutablePath.cpp  -
 //                       beside it                                        (+w)
+// LoadSharedModuleSymbol a library of the program's own loaded while it  SharedModule.cpp    the recorder's e2e
+//   SharedModuleFileName runs (the recorder's encoder module)            (+w)                cases
 // BASS_*                the audio library: tracker module over           AudioPlayer.cpp     SDL_AUDIODRIVER=dummy
 //                       libopenmpt, SDL audio, pause/resume, level
 // ModuleStream,         a module rendered offline and its level meter    AudioPlayer.cpp     -
@@ -70,6 +72,7 @@
 #include "platform/QuitRequest.h"
 #include "platform/RegularFile.h"
 #include "platform/SdlWindow.h"
+#include "platform/SharedModule.h"
 #include "platform/System.h"
 #include "platform/Window.h"
 #include "platform/WorkPause.h"

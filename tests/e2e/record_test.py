@@ -293,6 +293,27 @@ def test_only_a_regular_file_at_the_name_is_replaced():
     check(leftovers(out) == ["card.mp4", "link.webm", "target.webm"], "left %s" % leftovers(out))
 
 
+def test_without_its_encoder_module_a_recording_says_so_and_writes_nothing():
+    """The show loads its encoder module only when it records: a copy of the program with no module beside
+    it, then with a text file in the module's place, refuses the recording with the module's name."""
+    out = scratch()
+    program = os.path.join(out, os.path.basename(BINARY))
+    shutil.copy2(BINARY, program)
+    module = "darorad-encoder" + (".dll" if ON_WINE else ".so")
+    for case in ("no module", "a text file as the module"):
+        if case != "no module":
+            with open(os.path.join(out, module), "w") as text:
+                text.write("not a library\n")
+        result = subprocess.run(command([program, "--record", os.path.join(out, "card.mp4"), "--size", "320x180",
+                                         "--length", "1"]), cwd=media(), env=environment(), capture_output=True,
+                                text=True, timeout=120)
+        check(result.returncode == 1, "%s: exit %d, not 1: %s" % (case, result.returncode, result.stderr))
+        check("cannot record: the encoder module %s cannot be loaded" % module in result.stderr,
+              "%s: %s" % (case, result.stderr))
+        expected = sorted([os.path.basename(program)] + ([module] if case != "no module" else []))
+        check(leftovers(out) == expected, "%s: left %s" % (case, leftovers(out)))
+
+
 def test_a_browser_plays_the_recording():
     out = scratch()
     files = ["card.webm"]
@@ -320,6 +341,7 @@ if __name__ == "__main__":
               test_a_closed_standard_error_does_not_stop_a_recording,
               test_unwritable_places_and_a_full_disk_are_reported_and_leave_nothing,
               test_only_a_regular_file_at_the_name_is_replaced,
+              test_without_its_encoder_module_a_recording_says_so_and_writes_nothing,
               test_a_browser_plays_the_recording])
     finally:
         for folder in SCRATCH + ([MEDIA] if MEDIA else []):

@@ -41,7 +41,7 @@ done
 # Contents.
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|')
 for file in /usr/games/darorad /usr/games/darorad-box /usr/games/darorad-check /usr/games/darorad-make-media \
-  /usr/share/applications/darorad.desktop /usr/share/man/man6/darorad.6.gz \
+  /usr/lib/games/darorad/darorad-encoder.so /usr/share/applications/darorad.desktop /usr/share/man/man6/darorad.6.gz \
   /usr/share/doc/darorad/copyright /usr/share/doc/darorad/changelog.gz \
   /usr/share/darorad/media/musica/359DOT60.IT /usr/share/darorad/media/texturas/tunnel2.bmp \
   /usr/share/darorad/media/texturas/cartel.jpg; do
@@ -58,8 +58,8 @@ grep -qx '/usr/share/metainfo/.*\.metainfo\.xml' <<<"$contents" || fail "the pac
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 
-# Every library the programs need comes from a package that Depends names.
-for program in "$root"/usr/games/*; do
+# Every library the programs and the encoder module need comes from a package that Depends names.
+for program in "$root"/usr/games/* "$root"/usr/lib/games/darorad/*.so; do
   for library in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
     path=$(ldconfig -p | awk -v lib="$library" '$1 == lib && !found { print $NF; found = 1 }')
     owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1) || true
@@ -95,13 +95,12 @@ else
   fail "darorad-check on the installed default card: $check_output"
 fi
 
-if readelf -d "$root/usr/games/darorad" | grep -q 'NEEDED.*libavformat'; then
-  if record_output=$(run_installed "$root/usr/games/darorad" --record "$work/card.mkv" --size 160x120 --fps 10 \
-    --length 1 2>&1); then
-    [ -s "$work/card.mkv" ] || fail "a one-second recording with the installed card wrote no video"
-  else
-    fail "a one-second recording with the installed card: $record_output"
-  fi
+# A recording, through the encoder module the installed show loads from /usr/lib/games/darorad.
+if record_output=$(run_installed "$root/usr/games/darorad" --record "$work/card.mkv" --size 160x120 --fps 10 \
+  --length 1 2>&1); then
+  [ -s "$work/card.mkv" ] || fail "a one-second recording with the installed card wrote no video"
+else
+  fail "a one-second recording with the installed card: $record_output"
 fi
 
 if [ "$failures" -ne 0 ]; then

@@ -48,8 +48,8 @@ unpacked="$work/Descargas de José"
 mkdir "$unpacked"
 (cd "$unpacked" && cmake -E tar xf "$zip")
 top="$unpacked/$name"
-for file in bin/darorad.exe bin/darorad-check.exe bin/darorad-make-media.exe share/darorad/media/musica/359DOT60.IT \
-    README.txt licences/darorad/copyright.txt; do
+for file in bin/darorad.exe bin/darorad-encoder.dll bin/darorad-check.exe bin/darorad-make-media.exe \
+    share/darorad/media/musica/359DOT60.IT README.txt licences/darorad/copyright.txt; do
   [ -f "$top/$file" ] || fail "the zip has no $name/$file"
 done
 [ "$(ls "$unpacked")" = "$name" ] || fail "the zip holds more than its folder: $(ls "$unpacked")"
@@ -136,7 +136,7 @@ wine_bounded reg query "$uninstall_key" >/dev/null 2>&1 && fail "an uninstall en
 wine_bounded "$setup" /S || fail "the silent install"
 timeout 300 wineserver -w || fail "wine's processes did not end after the install"
 installed="$drive_c/Program Files/darorad"
-for file in bin/darorad.exe bin/darorad-check.exe bin/darorad-make-media.exe bin/SDL2.dll \
+for file in bin/darorad.exe bin/darorad-encoder.dll bin/darorad-check.exe bin/darorad-make-media.exe bin/SDL2.dll \
     share/darorad/media/musica/359DOT60.IT README.txt Uninstall.exe; do
   [ -f "$installed/$file" ] || fail "the installer did not install $file"
 done
