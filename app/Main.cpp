@@ -32,15 +32,16 @@ int RecordShow(const app::Options& options, const app::CardSetup& card) {
 }
 
 int PlayShow(const app::Options& options, const app::CardSetup& card) {
-  app::ShowInputs inputs = app::ShowInputsOf(options, card);
-  // The textures decode while the display is opened and the window, its rendering context and the font
-  // are made; without a display they are left unfinished.
-  inputs.Decoding = app::StartTextureDecoding(inputs);
+  // The video start comes before any other thread: it may fork (D-Bus starting its session bus), and a
+  // child forked while another thread holds a lock it needs waits for it for ever.
   std::string error;
   if (!platform::StartVideo(error)) {
     std::fprintf(stderr, "darorad: %s\n", error.c_str());
     return 1;
   }
+  app::ShowInputs inputs = app::ShowInputsOf(options, card);
+  // The textures decode while the window, its rendering context and the font are made.
+  inputs.Decoding = app::StartTextureDecoding(inputs);
   {
     platform::Application application("Darorad");
     const platform::WindowPlacement placement = options.Windowed
