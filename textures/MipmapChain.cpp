@@ -260,9 +260,11 @@ class TwoPassResample {
  private:
   static constexpr int kMostDigits = 14;  // a weight of 1 scaled by 2^14 still fits a signed 16-bit lane
 
+  // An output column's terms: from input pixel First on, weight Low, then 1 for each pixel between, then
+  // High for the last (at First + 1 where the span has two terms; 0 where it has one).
   struct ColumnTaps {
-    int32_t First;   // the input pixel of the first term
-    float Low, High; // its weight and the next pixel's (more between them where the span is longer)
+    int32_t First;
+    float Low, High;
   };
 
   static uint16_t ScaledWeight(float weight, int digits) {

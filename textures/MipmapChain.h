@@ -86,9 +86,9 @@ class StreamedMipmapChain {
 };
 
 // How the base level is resampled when its size differs from the picture's: GLU's sums, term by term in
-// GLU's order, or the same sums in two passes (each input row summed per output column, then those sums
-// per output row), taken only where every partial sum is exact in float so that both give the same
-// bytes. BuildMipmapChain picks the two passes wherever they apply.
+// GLU's order, or the same sums in two passes (the input rows under each output row summed per pixel,
+// then those sums per output column), taken only where every partial sum is exact in float so that both
+// give the same bytes. BuildMipmapChain picks the two passes wherever they apply.
 enum class BoxFilterOrder { GluTerms, TwoPasses };
 
 // Whether the two passes apply to resampling in to out (out each side a power of two).

@@ -105,7 +105,9 @@ TEST(UploadMipmapChain, AMovedChainGivesTheSameTextureAndReleasesItsLevels) {
     size_t levelBytes = 0;
     for (const auto& level : kept.Levels) levelBytes += level.Pixels.size();
     EXPECT_EQ(pool.HeldBytes(), recycled ? levelBytes : 0u);
-    if (recycled) EXPECT_EQ(pool.Take(kept.Levels[0].Pixels.size()).data(), baseStorage);
+    if (recycled) {
+      EXPECT_EQ(pool.Take(kept.Levels[0].Pixels.size()).data(), baseStorage);
+    }
     ASSERT_EQ(moved.Levels.size(), kept.Levels.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     for (size_t level = 0; level < kept.Levels.size(); ++level) {
