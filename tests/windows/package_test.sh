@@ -25,14 +25,7 @@ name=$(basename "$zip" .zip)
 setup="$build/$name-setup.exe"
 [ -f "$setup" ] || fail "no installer $setup beside the zip"
 
-work=$(mktemp -d)
-cleanup() {
-  [ -n "$SHOW_PID" ] && kill "$SHOW_PID" 2>/dev/null
-  wineserver -k 2>/dev/null || true
-  stop_xserver
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_work_folder
 
 # Every program run is bounded: generous, for a loaded machine.
 wine_bounded() { timeout 600 wine "$@"; }

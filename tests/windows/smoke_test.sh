@@ -14,14 +14,7 @@ source "$here/wine_test.sh"
 
 prefix=$(sed -n 's/^DARORAD_WIN64_PREFIX:[A-Z]*=//p' "$build/CMakeCache.txt")
 [ -n "$prefix" ] || { echo "$build was not configured by package-windows.sh" >&2; exit 1; }
-work=$(mktemp -d)
-cleanup() {
-  [ -n "$SHOW_PID" ] && kill "$SHOW_PID" 2>/dev/null
-  wineserver -k 2>/dev/null || true
-  stop_xserver
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_work_folder
 start_xserver
 win64_wine_prefix "$build/wine"
 win64_wine_path "$prefix"

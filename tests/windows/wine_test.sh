@@ -7,7 +7,21 @@
 #                                     clock, and the show ends on Escape with status 0; OUT keeps its
 #                                     output. SHOW_PID holds the show's process while it runs (for a
 #                                     script's clean-up), empty after.
+#   start_work_folder                 makes a scratch folder, $work, and at the script's exit ends the
+#                                     show still running, the wine server and the X server and removes it
 SHOW_PID=""
+
+start_work_folder() {
+  work=$(mktemp -d)
+  trap end_work_folder EXIT
+}
+
+end_work_folder() {
+  [ -n "$SHOW_PID" ] && kill "$SHOW_PID" 2>/dev/null
+  wineserver -k 2>/dev/null || true
+  stop_xserver
+  rm -rf "$work"
+}
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
