@@ -231,8 +231,8 @@ class TwoPassResample {
       middleShift_ = digits;
       for (const Span& r : rows.Spans) {
         const bool tall = r.HighInt > r.LowInt;
-        rowWeights_.push_back(_mm_set1_epi32(int32_t(uint32_t(ScaledWeight(tall ? r.HighWeight : 0, digits)) << 16 |
-                                                     ScaledWeight(tall ? r.LowWeight : r.OneWeight, digits))));
+        rowWeights_.push_back(uint32_t(ScaledWeight(tall ? r.HighWeight : 0, digits)) << 16 |
+                              ScaledWeight(tall ? r.LowWeight : r.OneWeight, digits));
       }
     }
     twoTaps_ = true;
@@ -289,7 +289,7 @@ class TwoPassResample {
       return;
     }
     // Each 32-bit lane: a top and a bottom byte, as 16-bit numbers, times their weights and added.
-    const __m128i weights = rowWeights_[index];
+    const __m128i weights = _mm_set1_epi32(int32_t(rowWeights_[index]));
     const __m128i zero = _mm_setzero_si128();
     const __m128 scale = _mm_set1_ps(rowScale_);
     const auto store = [&](float* at, __m128i value) { _mm_storeu_ps(at, _mm_mul_ps(_mm_cvtepi32_ps(value), scale)); };
@@ -371,7 +371,7 @@ class TwoPassResample {
   bool twoTaps_ = false;      // every output column has at most two terms
   int middleShift_ = 0;
   float rowScale_ = 1;
-  std::vector<__m128i> rowWeights_;  // per output row: (top, bottom) weights scaled, as 16-bit pairs
+  std::vector<uint32_t> rowWeights_;  // per output row: the bottom weight scaled, high 16 bits; the top, low 16
   std::vector<ColumnTaps> taps_;
   std::vector<float> sums_;  // the vertical pass of one output row: a float per input byte, zeros after
 };
