@@ -44,7 +44,7 @@ class ForwardReader {
 
  private:
   ByteSource& source_;
-  std::array<uint8_t, kWindowBytes> window_;
+  std::array<uint8_t, kWindowBytes> window_{};  // zeroed only so the compiler sees no read before the first fill
   uint64_t start_ = 0;
   size_t filled_ = 0;
 };
