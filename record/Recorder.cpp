@@ -21,11 +21,12 @@
 namespace record {
 namespace {
 
-// The slots the drawing side fills and the converting stage empties: the one it converts and the ones
-// that wait for it. The drawing side takes one only when a picture is read back, so none waits empty
+// The slots the drawing side fills and the converting stage empties: the one it converts and the one
+// that waits for it. The drawing side takes one only when a picture is read back, so none waits empty
 // while a picture is drawn; the picture being drawn and the one being read back wait in the context's
-// own framebuffers.
-constexpr size_t kSlots = 3;
+// own framebuffers. A third slot made no recording faster on 4 or 8 processors and costs a picture
+// (8 MB at 1920x1080).
+constexpr size_t kSlots = 2;
 // How long a wait lasts before a termination request or a failure is looked for again.
 constexpr std::chrono::milliseconds kPoll{50};
 
