@@ -573,8 +573,8 @@ bool StreamedMipmapChain::Streams(uint32_t width, uint32_t height, uint32_t maxT
          TwoPassBoxFilterExact({width, height}, base);
 }
 
-// The resample and the last input rows in, by row modulo 4 (where the two passes apply a row span covers
-// at most 3 rows).
+// The resample and the last input rows of the strips handed over so far, by row modulo 4 (where the two
+// passes apply, a row span covers at most 3 rows).
 struct StreamedMipmapChain::Rows {
   static constexpr int kRows = 4;
   Axis Columns;
@@ -612,20 +612,30 @@ template <int C>
 void StreamedMipmapChain::Add(uint32_t count, const uint8_t* pixels) {
   MipmapLevel& base = chain_.Levels.front();
   const size_t outBytes = size_t(base.Width) * C;
-  for (uint32_t i = 0; i < count; ++i, pixels += rows_->RowBytes) {
+  const size_t rowBytes = rows_->RowBytes;
+  // Input row y: read in place while it is in this strip; above the strip, one of the last rows of the
+  // strips before, kept because an output row still to be made may cover it.
+  const int32_t first = nextRow_;
+  const auto row = [&](int32_t y) -> const uint8_t* {
+    return y <= first ? pixels + size_t(first - y) * rowBytes : rows_->Row(y);
+  };
+  for (uint32_t i = 0; i < count; ++i) {
     assert(nextRow_ >= 0 && "more rows than the picture has");
     const int32_t y = nextRow_--;
-    std::memcpy(rows_->Row(y), pixels, rows_->RowBytes);
     // Rows arrive from the top of the picture, the end of its buffer: an output row is complete once its
     // lowest input row is in. Output rows are made going down, so the row after one in the buffer is
     // already made and the byte past it must stay.
     for (; nextOutput_ >= 0 && rows_->OutRows.Spans[size_t(nextOutput_)].LowInt >= y; --nextOutput_) {
       const Span& r = rows_->OutRows.Spans[size_t(nextOutput_)];
       const int32_t middle = MiddleRow(r);
-      rows_->Resample.OutputRow<C>(size_t(nextOutput_), rows_->Row(r.LowInt), middle >= 0 ? rows_->Row(middle) : nullptr,
-                                   rows_->Row(r.HighRead), base.Pixels.data() + size_t(nextOutput_) * outBytes, true);
+      rows_->Resample.OutputRow<C>(size_t(nextOutput_), row(r.LowInt), middle >= 0 ? row(middle) : nullptr,
+                                   row(r.HighRead), base.Pixels.data() + size_t(nextOutput_) * outBytes, true);
     }
   }
+  // The output rows still to be made begin below the strip's last row (those beginning there are made) and
+  // cover at most three rows, so they read at most its last two.
+  for (int32_t y = nextRow_ + 1; y <= std::min(first, nextRow_ + 2); ++y)
+    std::memcpy(rows_->Row(y), row(y), rowBytes);
 }
 
 void StreamedMipmapChain::AddRows(uint32_t count, const uint8_t* pixels) {

@@ -222,7 +222,7 @@ TEST(StreamedMipmapChain, RowsInStripsGiveTheChainOfTheWholePicture) {
       const PixelBuffer image = MakeMipmapPicture(c.Width, c.Height, format, PictureContent::Noise, seed++);
       const MipmapChain whole = BuildMipmapChain(image, c.MaxTextureSize);
       ASSERT_TRUE(StreamedMipmapChain::Streams(c.Width, c.Height, c.MaxTextureSize));
-      for (uint32_t strip : {1u, 16u, 7u}) {
+      for (uint32_t strip : {1u, 2u, 16u, 7u}) {
         SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height) + (format == GL_RGBA ? " RGBA" : " RGB") +
                      ", strips of " + std::to_string(strip));
         const size_t rowBytes = size_t(c.Width) * image.BytesPerPixel();
