@@ -8,15 +8,14 @@
 #           threads with the recorder's x264 parameters, instruction sets included; BT.709; AAC 192 kb/s;
 #           index first);
 #   both    draw and encode at once, as two processes with nothing between them, on the same cores:
-#           what sharing the cores costs by itself, the least a recording could take there however its
-#           halves are coupled.
+#           what sharing the cores costs by itself, with nothing coupling the halves.
 # Each round runs the four once, in an order that turns from round to round, so a change in the
 # machine's load falls on all four alike. Per core count it prints every round's figures, then the
-# median and range of the recording's time over the slower of drawing and encoding, the same for the two
-# halves at once as two processes, with the floor of
-# that ratio on those cores (the two halves' processor time spread over all of them: the ratio cannot be
-# lower, however well they overlap) and the recording's processor time over the sum of the halves'
-# ("cpu ratio"), and the processor times, with the floor they give on cores that no other work takes.
+# median and range of the recording's time over the slower of drawing and encoding and the same for the
+# two halves at once, with the floor of that ratio on those cores (the two halves' processor time spread
+# over all of them: the ratio cannot be lower, however well they overlap) and the recording's processor
+# time over the sum of the halves' ("cpu ratio"), and the processor times, with the floor they give on
+# cores that no other work takes.
 # At the end the live show runs in Xvfb at the same size for as long, for its peak memory
 # against the recording's.
 # The raw frames take WIDTH x HEIGHT x 4 bytes each (3 GB for the default) in a temporary folder under
@@ -24,7 +23,7 @@
 #
 # usage: bench/record.sh [BUILD_DIR]     (default build/)
 # environment: LENGTH (6 s), SIZE (1920x1080), FPS (60), ROUNDS (5),
-#              CPUS (core counts, "2 4 8": each pins the three to cores 0 to N-1 with taskset)
+#              CPUS (core counts, "2 4 8": each pins the four to cores 0 to N-1 with taskset)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
