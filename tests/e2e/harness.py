@@ -394,8 +394,12 @@ class OtherApplication:
     def __init__(self):
         self.process = subprocess.Popen(["xmessage", "-center", "another application"],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.window = wait_for(lambda: run(["xdotool", "search", "--onlyvisible", "--name", "^xmessage$"]
-                                           ).stdout.split()[-1:], 10, "xmessage")[0]
+        try:
+            self.window = wait_for(lambda: run(["xdotool", "search", "--onlyvisible", "--name", "^xmessage$"]
+                                               ).stdout.split()[-1:], 10, "xmessage")[0]
+        except BaseException:
+            self.close()  # a window that never showed must not stay for the tests after this one
+            raise
 
     def take_focus(self):
         run(["xdotool", "windowactivate", "--sync", self.window])
