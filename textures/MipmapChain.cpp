@@ -573,10 +573,11 @@ bool StreamedMipmapChain::Streams(uint32_t width, uint32_t height, uint32_t maxT
          TwoPassBoxFilterExact({width, height}, base);
 }
 
-// The resample and the last input rows of the strips handed over so far, by row modulo 4 (where the two
-// passes apply, a row span covers at most 3 rows).
+// The resample and the last two input rows of the strips handed over so far, by row modulo 2: where the
+// two passes apply, a row span covers at most three rows, so the output rows still to be made after a
+// strip read at most its last two.
 struct StreamedMipmapChain::Rows {
-  static constexpr int kRows = 4;
+  static constexpr int kRows = 2;
   Axis Columns;
   Axis OutRows;
   TwoPassResample Resample;
@@ -632,9 +633,8 @@ void StreamedMipmapChain::Add(uint32_t count, const uint8_t* pixels) {
                                    row(r.HighRead), base.Pixels.data() + size_t(nextOutput_) * outBytes, true);
     }
   }
-  // The output rows still to be made begin below the strip's last row (those beginning there are made) and
-  // cover at most three rows, so they read at most its last two.
-  for (int32_t y = nextRow_ + 1; y <= std::min(first, nextRow_ + 2); ++y)
+  // The output rows still to be made begin below the strip's last row (those beginning there are made).
+  for (int32_t y = nextRow_ + 1; y <= std::min(first, nextRow_ + Rows::kRows); ++y)
     std::memcpy(rows_->Row(y), row(y), rowBytes);
 }
 

@@ -72,7 +72,7 @@ class StreamedMipmapChain {
   MipmapChain Finish();
 
  private:
-  struct Rows;  // the resample's axes and the column sums of the rows in
+  struct Rows;  // the resample and the input rows kept from one strip to the next
   int BytesPerPixel() const;
   template <int C>
   void Add(uint32_t count, const uint8_t* pixels);
