@@ -38,18 +38,26 @@ BOOL CALLBACK DismissBox(HWND window, LPARAM) {
   return TRUE;
 }
 
+// An accepted request: the quit request, a quit event, and any box of ours dismissed.
+void DeliverRequest() {
+  RequestQuit();
+  if (SDL_WasInit(SDL_INIT_EVENTS)) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
+  EnumWindows(DismissBox, 0);  // a box up would hold the show until someone dismissed it
+}
+
 BOOL WINAPI OnConsoleControl(DWORD event) {
   const bool interrupt = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
-  if (!accepting.load()) {
-    heldRequest.store(interrupt ? SIGINT : SIGTERM);
+  if (accepting.load()) {
+    DeliverRequest();
   } else {
-    RequestQuit();
-    if (SDL_WasInit(SDL_INIT_EVENTS)) {
-      SDL_Event quit{};
-      quit.type = SDL_QUIT;
-      SDL_PushEvent(&quit);
-    }
-    EnumWindows(DismissBox, 0);  // a box up would hold the show until someone dismissed it
+    heldRequest.store(interrupt ? SIGINT : SIGTERM);
+    // Accepted meanwhile: AcceptTerminationRequests may have looked before the store. Whichever of the two
+    // takes the request back delivers it, so it is delivered once and never lost.
+    if (accepting.load() && heldRequest.exchange(0) != 0) DeliverRequest();
   }
   // After the other events Windows ends the process as soon as the handler returns; waiting here (on the
   // thread the system made for the event) gives the teardown the time the system allows.
@@ -78,7 +86,7 @@ void HoldTerminationRequests() {
 
 void AcceptTerminationRequests() {
   accepting.store(true);
-  if (heldRequest.exchange(0) != 0) OnConsoleControl(CTRL_C_EVENT);
+  if (heldRequest.exchange(0) != 0) DeliverRequest();
 }
 
 int TakeTerminationRequest() { return heldRequest.exchange(0); }
