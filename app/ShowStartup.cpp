@@ -153,7 +153,8 @@ void LoadShow(ShowState& show, const ShowInputs& inputs) {
   if (platform::QuitPending()) return;
   // Every texture and the first nine photos are decoded, and their mipmaps built, on worker threads while
   // this thread uploads them and shows the loaders' boxes one by one, in the load order. A worker starts
-  // a file only when no finished one waits, which keeps memory near the textures' own.
+  // a file only when no finished one waits but small ones (the show's own textures, decoded while the
+  // window is made), which keeps memory near the textures' own.
   const uint32_t maxTextureSize = MaxTextureSize();
   const std::shared_ptr<TextureDecoding> decoding =
       inputs.Decoding ? inputs.Decoding : std::make_shared<TextureDecoding>(inputs, maxTextureSize);

@@ -238,7 +238,9 @@ void DecodeAhead::Work() {
     {
       std::unique_lock<std::mutex> lock(mutex_);
       platform::IdleStretch idle;
-      const auto mayStart = [&] { return nextToDecode_ >= files_.size() || nextToDecode_ < taken_ + lead_; };
+      const auto mayStart = [&] {
+        return nextToDecode_ >= files_.size() || nextToDecode_ < taken_ + smallWaiting_ + lead_;
+      };
       while (!stopping_ && !platform::QuitRequested() && !mayStart()) changed_.wait_for(lock, kQuitPoll);
       if (stopping_ || platform::QuitRequested() || nextToDecode_ >= files_.size()) return;
       index = nextToDecode_++;
@@ -258,6 +260,11 @@ void DecodeAhead::Work() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       result.cost = slots_[index].cost;  // as admitted
+      if (smallWaitingCost_ + result.cost <= kSmallWaitingBytes) {
+        result.outsideWindow = true;
+        ++smallWaiting_;
+        smallWaitingCost_ += result.cost;
+      }
       slots_[index] = std::move(result);
     }
     changed_.notify_all();
@@ -282,6 +289,10 @@ DecodedFile DecodeAhead::Take(size_t index) {
     slots_[index] = Slot{};
     ++taken_;
     if (slot.ready) heldCost_ = slot.cost;
+    if (slot.outsideWindow) {
+      --smallWaiting_;
+      smallWaitingCost_ -= slot.cost;
+    }
   }
   changed_.notify_all();
   if (slot.error) std::rethrow_exception(slot.error);

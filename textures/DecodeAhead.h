@@ -2,7 +2,8 @@
 //
 // Files are decoded by the loader their name's ending selects, as LoadTextureFile would, and handed over
 // strictly in list order, so boxes and uploads keep the order of a one-by-one load. At most `window`
-// decoded pictures wait to be taken at any time (besides one in progress per worker), and a file is
+// decoded pictures wait to be taken at any time (besides one in progress per worker, and besides small
+// ones that cost at most kSmallWaitingBytes together: they do not hold the workers back), and a file is
 // started only when the cost its header declares (textures::DecodeCost) fits beside those in flight in
 // the memory budget (or nothing else is in flight); files are admitted in list order and count until
 // the next one is taken (by then the caller has uploaded it). With limits.MemoryBudgetNow the budget is
@@ -66,6 +67,8 @@ class DecodeAhead {
 
   // The most the storage pool holds.
   static constexpr uint64_t kStoragePoolBytes = 256ull << 20;
+  // The most that decoded files waiting outside the window may cost together.
+  static constexpr uint64_t kSmallWaitingBytes = 16ull << 20;
 
   size_t Count() const { return files_.size(); }
   // Where the levels of a chain taken go once uploaded (UploadMipmapChain, LoadDecodedTexture).
@@ -80,6 +83,7 @@ class DecodeAhead {
   struct Slot {
     bool ready = false;
     uint64_t cost = 0;  // counted against the budget from admission until taken
+    bool outsideWindow = false;  // decoded and small enough to wait without counting against the window
     DecodedFile file;
     std::exception_ptr error;
   };
@@ -106,6 +110,8 @@ class DecodeAhead {
   std::condition_variable changed_;
   size_t nextToDecode_ = 0;
   size_t taken_ = 0;  // files handed over so far
+  size_t smallWaiting_ = 0;  // files decoded, not taken yet, and outside the window
+  uint64_t smallWaitingCost_ = 0;  // what they cost together
   size_t decoded_ = 0;  // files whose decode has ended
   bool stopping_ = false;
   std::vector<std::thread> workers_;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ExifSegment.h"
@@ -88,6 +92,54 @@ TEST(DecodeAhead, BuildsTheMipmapChainAheadWhenGivenTheTextureSizeLimit) {
   // Every file decoded, the storage pool keeps nothing of what the uploads give back.
   ahead.Storage().Give(std::vector<uint8_t>(64));
   EXPECT_EQ(ahead.Storage().HeldBytes(), 0u);
+}
+
+// Before anything is taken, a single worker with no window goes on past decoded files that wait as long as
+// they are small and cost at most kSmallWaitingBytes together; the first file past that bound waits, and
+// nothing after it starts until it is taken.
+TEST(DecodeAhead, SmallFilesWaitingDoNotHoldTheWorkersBack) {
+  TempDir dir;
+  const auto flat = [&](const std::string& name, int side) {
+    const std::vector<uint8_t> rgb(size_t(side) * side * 3, 90);
+    return dir.Write(name, EncodeJpeg(side, side, rgb.data(), 90));
+  };
+  std::vector<std::string> smallThenLarge;
+  for (int i = 0; i < 5; ++i) smallThenLarge.push_back(flat("small" + std::to_string(i) + ".jpg", 64));
+  for (int i = 0; i < 2; ++i) smallThenLarge.push_back(flat("large" + std::to_string(i) + ".jpg", 1300));
+  ASSERT_GT(DeclaredDecodeCost(smallThenLarge[5]), DecodeAhead::kSmallWaitingBytes);
+  std::vector<std::string> beyondTheBound;  // two fit in the bound, the third does not
+  for (int i = 0; i < 5; ++i) beyondTheBound.push_back(flat("medium" + std::to_string(i) + ".jpg", 700));
+  ASSERT_GT(DeclaredDecodeCost(beyondTheBound[0]) * 3, DecodeAhead::kSmallWaitingBytes);
+  ASSERT_LE(DeclaredDecodeCost(beyondTheBound[0]) * 2, DecodeAhead::kSmallWaitingBytes);
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Files;
+    size_t DecodedBeforeTaking;
+  };
+  for (const Case& c : {Case{"small then large", smallThenLarge, 6}, Case{"beyond the bound", beyondTheBound, 3}}) {
+    SCOPED_TRACE(c.Name);
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t decoded = 0;
+    const textures::PictureStep count = [&](size_t, PixelBuffer&) {
+      std::lock_guard<std::mutex> lock(mutex);
+      ++decoded;
+      changed.notify_all();
+    };
+    DecodeAhead ahead(c.Files, 1, 0, 0, textures::MachineDecodeLimits(), count);
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return decoded >= c.DecodedBeforeTaking; }));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // time enough to start one more, wrongly
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      EXPECT_EQ(decoded, c.DecodedBeforeTaking);
+    }
+    for (size_t i = 0; i < c.Files.size(); ++i) EXPECT_TRUE(ahead.Take(i).Result.Ok()) << i;
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(decoded, c.Files.size());
+  }
 }
 
 // A JPEG file's chain, built from its rows as they are decoded where it can be and from the whole picture
