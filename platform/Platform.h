@@ -13,6 +13,9 @@
 // Window                the main window: caption, size, covering the     SdlWindow.cpp,      FakeWindow (tests/support)
 //                       screen, the GL context and buffer swap           WindowBackground    over a headless context
 //                                                                        .cpp (+w)
+// WindowManagerDoesFullScreen                                            WindowManager.cpp   -
+//                       whether a window manager carries out full-screen (+w)
+//                       requests (the window covering the screen)
 // StartVideo, StopVideo the video subsystem; refuses running without a   SdlWindow.cpp       -
 //   LastVideoError      real display
 // GetTickCount          the 32-bit millisecond tick counter (monotonic)  Clock.cpp           SetTickSource
@@ -75,4 +78,5 @@
 #include "platform/SharedModule.h"
 #include "platform/System.h"
 #include "platform/Window.h"
+#include "platform/WindowManager.h"
 #include "platform/WorkPause.h"

@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "platform/System.h"
 #include "platform/WindowBackground.h"
+#include "platform/WindowManager.h"
 
 namespace platform {
 
@@ -123,9 +124,13 @@ void SdlWindow::ShowCoveringScreen() {
   SDL_Rect bounds{};
   SDL_GetDisplayBounds(display, &bounds);
   // Placed and sized directly, so the window covers the screen even where no window manager would
-  // honour the full-screen request; with one, the request keeps it there.
+  // honour the full-screen request; with one, the request keeps it there. After the request SDL waits
+  // up to 100 ms for the window manager to move or size the window, and only a change ends the wait
+  // early: where a window manager carries the request out, the window is placed one row short, so that
+  // the request changes it at once.
   SDL_SetWindowPosition(window_, bounds.x, bounds.y);
-  SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  const bool oneRowShort = bounds.h > 1 && WindowManagerDoesFullScreen(window_);
+  SDL_SetWindowSize(window_, bounds.w, oneRowShort ? bounds.h - 1 : bounds.h);
   if (!context_) PaintBlackWithoutGl();
   SDL_ShowWindow(window_);
   SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
