@@ -12,10 +12,9 @@
 //                       loop (SdlEventSource applies it)                 .cpp                box counter
 // Window                the main window: caption, size, covering the     SdlWindow.cpp,      FakeWindow (tests/support)
 //                       screen, the GL context and buffer swap           WindowBackground    over a headless context
-//                                                                        .cpp (+w)
-// WindowManagerDoesFullScreen                                            WindowManager.cpp   -
-//                       whether a window manager carries out full-screen (+w)
-//                       requests (the window covering the screen)
+//                                                                        .cpp (+w),
+//                                                                        WindowManager.cpp
+//                                                                        (+w)
 // StartVideo, StopVideo the video subsystem; refuses running without a   SdlWindow.cpp       -
 //   LastVideoError      real display
 // GetTickCount          the 32-bit millisecond tick counter (monotonic)  Clock.cpp           SetTickSource
@@ -78,5 +77,4 @@
 #include "platform/SharedModule.h"
 #include "platform/System.h"
 #include "platform/Window.h"
-#include "platform/WindowManager.h"
 #include "platform/WorkPause.h"
