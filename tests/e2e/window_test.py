@@ -24,6 +24,35 @@ def test_window_covers_screen_and_caption_counts():
         check(later > elapsed, "clock did not advance")
 
 
+@posix_only("an X server of its own, without a window manager")
+def test_without_a_window_manager_the_window_still_covers_the_screen():
+    """No window manager carries out the full-screen request: the window is placed and sized to cover the
+    screen by itself, to the last row."""
+    ready, told = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(told), "-screen", "0", "1024x600x24", "-nolisten", "tcp"],
+                              pass_fds=(told,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(told)
+    try:
+        number = os.read(ready, 16).decode().strip()  # written once the server answers
+        check(number.isdigit(), "Xvfb gave no display number: %r" % number)
+        bare = dict(os.environ, DISPLAY=":" + number)
+        with Show(env=bare) as show:
+            def window():
+                check(show.process.poll() is None, "the show exited early with %s" % show.process.poll())
+                found = run(["xdotool", "search", "--onlyvisible", "--pid", str(show.process.pid)], env=bare).stdout
+                return found.split()[0] if found.split() else None
+            shown = wait_for(window, 30, "the show's window on the display without a window manager")
+            def geometry():
+                out = run(["xwininfo", "-id", shown], env=bare).stdout
+                return tuple(int(re.search(key + r":\s+(-?\d+)", out).group(1))
+                             for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+            wait_for(lambda: geometry() == (0, 0, 1024, 600), 10, "the window to cover the 1024x600 screen")
+    finally:
+        os.close(ready)
+        server.terminate()
+        server.wait(timeout=10)
+
+
 def test_focus_loss_pauses_and_regain_resumes_two_seconds_later():
     with Show() as show:
         show.find_window()
@@ -270,6 +299,7 @@ def test_looking_for_a_sound_device_writes_nothing_of_its_own():
 
 if __name__ == "__main__":
     main([test_window_covers_screen_and_caption_counts,
+          test_without_a_window_manager_the_window_still_covers_the_screen,
           test_focus_loss_pauses_and_regain_resumes_two_seconds_later,
           test_focus_loss_after_a_start_up_box_still_pauses,
           test_without_opengl_the_window_is_black_and_stays_black,
