@@ -39,8 +39,12 @@ phase --after "$packages" "$asan_build" build_tree build-asan -DDARORAD_SANITIZE
 
 export LIBGL_ALWAYS_SOFTWARE=1
 
+# intercept_tls_get_addr=0: GCC 12's sanitizer runtime takes a thread-local block of a library loaded at
+# run time that happens to start 16 bytes past a page boundary for one with a header that glibc has
+# not written since 2.25, reads its start and length from the 16 bytes before it, and the leak check at
+# exit then dies reading that range ("Tracer caught signal 11"), however the tests went.
 phase --after "$asan_build" "unit and gl tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
-  env ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
+  env ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
   ctest --test-dir build-asan -L 'unit|gl' --output-on-failure -j "$(nproc)"
 
 if [ -x tests/fuzz/smoke.sh ]; then
