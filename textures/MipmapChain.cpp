@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "textures/DecodeLimits.h"
+#include "textures/ResampleKernels.h"
 
 namespace textures {
 
@@ -260,13 +261,6 @@ class TwoPassResample {
  private:
   static constexpr int kMostDigits = 14;  // a weight of 1 scaled by 2^14 still fits a signed 16-bit lane
 
-  // An output column's terms: from input pixel First on, weight Low, then 1 for each pixel between, then
-  // High for the last (at First + 1 where the span has two terms; 0 where it has one).
-  struct ColumnTaps {
-    int32_t First;
-    float Low, High;
-  };
-
   static uint16_t ScaledWeight(float weight, int digits) {
     const double value = std::ldexp(double(weight), digits);
     assert(value == std::floor(value) && value >= 0 && value <= std::ldexp(1.0, kMostDigits));
@@ -288,37 +282,7 @@ class TwoPassResample {
       }
       return;
     }
-    // Each 32-bit lane: a top and a bottom byte, as 16-bit numbers, times their weights and added.
-    const __m128i weights = _mm_set1_epi32(int32_t(rowWeights_[index]));
-    const __m128i zero = _mm_setzero_si128();
-    const __m128 scale = _mm_set1_ps(rowScale_);
-    const auto store = [&](float* at, __m128i value) { _mm_storeu_ps(at, _mm_mul_ps(_mm_cvtepi32_ps(value), scale)); };
-    size_t i = 0;
-    for (; i + 16 <= rowBytes_; i += 16) {
-      const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i));
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + i));
-      const __m128i tLow = _mm_unpacklo_epi8(t, zero), tHigh = _mm_unpackhi_epi8(t, zero);
-      const __m128i bLow = _mm_unpacklo_epi8(b, zero), bHigh = _mm_unpackhi_epi8(b, zero);
-      __m128i sums[4] = {_mm_madd_epi16(_mm_unpacklo_epi16(tLow, bLow), weights),
-                         _mm_madd_epi16(_mm_unpackhi_epi16(tLow, bLow), weights),
-                         _mm_madd_epi16(_mm_unpacklo_epi16(tHigh, bHigh), weights),
-                         _mm_madd_epi16(_mm_unpackhi_epi16(tHigh, bHigh), weights)};
-      if (middle) {
-        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(middle + i));
-        const __m128i mLow = _mm_unpacklo_epi8(m, zero), mHigh = _mm_unpackhi_epi8(m, zero);
-        const __m128i shift = _mm_cvtsi32_si128(middleShift_);
-        sums[0] = _mm_add_epi32(sums[0], _mm_sll_epi32(_mm_unpacklo_epi16(mLow, zero), shift));
-        sums[1] = _mm_add_epi32(sums[1], _mm_sll_epi32(_mm_unpackhi_epi16(mLow, zero), shift));
-        sums[2] = _mm_add_epi32(sums[2], _mm_sll_epi32(_mm_unpacklo_epi16(mHigh, zero), shift));
-        sums[3] = _mm_add_epi32(sums[3], _mm_sll_epi32(_mm_unpackhi_epi16(mHigh, zero), shift));
-      }
-      for (int k = 0; k < 4; ++k) store(out + i + 4 * size_t(k), sums[k]);
-    }
-    const int32_t topWeight = _mm_cvtsi128_si32(weights) & 0xffff, bottomWeight = _mm_cvtsi128_si32(weights) >> 16;
-    for (; i < rowBytes_; ++i) {
-      const int32_t value = top[i] * topWeight + bottom[i] * bottomWeight + (middle ? middle[i] << middleShift_ : 0);
-      out[i] = float(value) * rowScale_;
-    }
+    kernels_.VerticalSums(top, middle, bottom, rowBytes_, rowWeights_[index], middleShift_, rowScale_, out);
   }
 
   // The pixel at x of sums as four lanes (for 3-byte pixels the fourth is the next pixel's first
@@ -344,6 +308,10 @@ class TwoPassResample {
     const float area = area_;
     // Output pixels whose fourth byte may be written along: all of them for 4-byte pixels.
     const size_t outWidth = taps_.size(), wholeWords = C == 4 || !lastInBuffer ? outWidth : outWidth - 1;
+    if constexpr (C == 4 && TwoTaps) {
+      kernels_.TwoTermRgbaRow(sums, taps, outWidth, area, dst);
+      return;
+    }
     for (size_t x = 0; x < outWidth; ++x, dst += C) {
       Float4 total = SumsAt<C>(sums, taps[x].First) * taps[x].Low;
       if constexpr (TwoTaps) {
@@ -363,6 +331,7 @@ class TwoPassResample {
     }
   }
 
+  const ResampleKernels& kernels_ = BestResampleKernels();
   const Axis& columns_;
   const Axis& rows_;
   size_t rowBytes_;
