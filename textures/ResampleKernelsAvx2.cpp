@@ -35,11 +35,9 @@ void VerticalSums(const uint8_t* top, const uint8_t* middle, const uint8_t* bott
     _mm256_storeu_ps(out + i, _mm256_permute2f128_ps(lowFloats, highFloats, 0x20));      // bytes 0-7
     _mm256_storeu_ps(out + i + 8, _mm256_permute2f128_ps(lowFloats, highFloats, 0x31));  // bytes 8-15
   }
-  const int32_t topWeight = int32_t(weights & 0xffff), bottomWeight = int32_t(weights >> 16);
-  for (; i < bytes; ++i) {
-    const int32_t value = top[i] * topWeight + bottom[i] * bottomWeight + (middle ? middle[i] << middleShift : 0);
-    out[i] = float(value) * scale;
-  }
+  if (i < bytes)
+    BaselineResampleKernels().VerticalSums(top + i, middle ? middle + i : nullptr, bottom + i, bytes - i, weights,
+                                           middleShift, scale, out + i);
 }
 
 // Two output pixels at a time: the low 128-bit half for pixel x, the high one for x + 1.
