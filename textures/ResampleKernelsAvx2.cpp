@@ -53,9 +53,9 @@ void TwoTermRgbaRow(const float* sums, const ColumnTaps* taps, size_t outWidth, 
   for (; x + 2 <= outWidth; x += 2, dst += 8) {
     const float* left = sums + size_t(taps[x].First) * 4;
     const float* right = sums + size_t(taps[x + 1].First) * 4;
-    const __m256 total = _mm256_add_ps(_mm256_mul_ps(pair(left, right), weights(taps[x].Low, taps[x + 1].Low)),
-                                       _mm256_mul_ps(pair(left + 4, right + 4), weights(taps[x].High, taps[x + 1].High)));
-    const __m256i words = _mm256_cvttps_epi32(_mm256_div_ps(total, areaLanes));
+    const __m256 lows = _mm256_mul_ps(pair(left, right), weights(taps[x].Low, taps[x + 1].Low));
+    const __m256 highs = _mm256_mul_ps(pair(left + 4, right + 4), weights(taps[x].High, taps[x + 1].High));
+    const __m256i words = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_add_ps(lows, highs), areaLanes));
     const __m128i halves = _mm_packs_epi32(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(halves, halves));
   }

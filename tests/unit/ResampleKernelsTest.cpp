@@ -26,8 +26,10 @@ TEST(ResampleKernels, Avx2VerticalSumsAreTheBaselines) {
   for (size_t bytes : {1u, 15u, 16u, 17u, 31u, 48u, 63u, 16000u}) {
     for (bool withMiddle : {false, true}) {
       std::vector<uint8_t> top(bytes), middle(bytes), bottom(bytes);
-      for (size_t i = 0; i < bytes; ++i) top[i] = uint8_t(byte(random)), middle[i] = uint8_t(byte(random)), bottom[i] = uint8_t(byte(random));
-      for (const uint32_t weights : {0u, uint32_t(1 << 14) << 16 | (1 << 14), uint32_t(weight(random)) << 16 | uint32_t(weight(random))}) {
+      for (std::vector<uint8_t>* row : {&top, &middle, &bottom})
+        for (uint8_t& value : *row) value = uint8_t(byte(random));
+      const uint32_t drawn = uint32_t(weight(random)) << 16 | uint32_t(weight(random));
+      for (const uint32_t weights : {0u, uint32_t(1 << 14) << 16 | (1 << 14), drawn}) {
         const int digits = shift(random);
         const float scale = float(std::ldexp(1.0, -digits));
         std::vector<float> expected(bytes, -1), got(bytes, -2);
