@@ -182,7 +182,17 @@ void SdlWindow::DeleteGlContext() {
 }
 
 void SdlWindow::SwapBuffers() {
-  if (context_) SDL_GL_SwapWindow(window_);
+  if (context_) {
+    SDL_GL_SwapWindow(window_);
+    return;
+  }
+  // Without a context nothing is presented and nothing waits for the display: the frame waits out the
+  // rest of its period instead. Else the loop keeps a processor busy and sets the caption thousands of
+  // times a second, and a window manager that reads every caption falls behind by tens of seconds, not
+  // mapping any new window meanwhile.
+  const uint64_t now = SDL_GetTicks64();
+  if (now < lastBlankFrameMs_ + kBlankFrameMs) SDL_Delay(uint32_t(lastBlankFrameMs_ + kBlankFrameMs - now));
+  lastBlankFrameMs_ = SDL_GetTicks64();
 }
 
 SdlEventSource::SdlEventSource(SdlWindow& window) : translated_(window), filtered_(translated_, MessageBoxesShown) {}

@@ -63,8 +63,12 @@ class SdlWindow final : public Window {
   // A window that OpenGL does not draw stays black, as an empty window of the design's platform does.
   void PaintBlackWithoutGl();
 
+  // The period of a frame without a context (SwapBuffers): a 60 Hz display's, rounded down.
+  static constexpr uint64_t kBlankFrameMs = 16;
+
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
+  uint64_t lastBlankFrameMs_ = 0;  // when the last frame without a context ended (SDL's ticks)
   int depthBits_ = 0;
   WindowMode mode_ = WindowMode::CoveringScreen;
 };

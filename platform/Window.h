@@ -25,6 +25,7 @@ class Window {
   // Makes the context current on this thread, or no context current at all.
   virtual void MakeGlContextCurrent(bool current) = 0;
   virtual void DeleteGlContext() = 0;
+  // Presents the frame; without a context, waits out the rest of a frame's period instead.
   virtual void SwapBuffers() = 0;
 };
 

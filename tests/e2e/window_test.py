@@ -131,6 +131,9 @@ def test_without_opengl_the_window_is_black_and_stays_black():
             show.activate()
             time.sleep(0.5)
             check(lit_share_of_screen() < 0.01, "the window without OpenGL shows what is behind it")
+            # Nothing to present: the frames still take their period, not a busy loop of captions.
+            fps = wait_for(lambda: show.caption()[0], 5, "a frame rate in the caption")
+            check(fps <= 70, "%d frames a second without OpenGL" % fps)
             other = OtherApplication()  # covers part of the window, then uncovers it: an exposure
             try:
                 other.take_focus()
